@@ -1,0 +1,18 @@
+# Every compiler flag of the project lives here.
+option(KEM_SANITIZE "Build with -fsanitize=address,undefined" OFF)
+option(KEM_TEST_BUILD "Test build: checks of the standard library's preconditions" OFF)
+
+add_library(kem_flags INTERFACE)
+target_compile_features(kem_flags INTERFACE cxx_std_20)
+set_target_properties(kem_flags PROPERTIES INTERFACE_CXX_EXTENSIONS OFF)
+target_compile_options(kem_flags INTERFACE
+  -Wall -Wextra -Wdouble-promotion -Wfloat-conversion -Werror
+  -ffp-contract=off -fno-fast-math)
+if(KEM_TEST_BUILD)
+  target_compile_definitions(kem_flags INTERFACE _GLIBCXX_ASSERTIONS)
+endif()
+if(KEM_SANITIZE)
+  target_compile_options(kem_flags INTERFACE -fsanitize=address,undefined
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(kem_flags INTERFACE -fsanitize=address,undefined)
+endif()

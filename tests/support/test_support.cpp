@@ -1,0 +1,44 @@
+#include "support/test_support.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace kem::test {
+
+namespace fs = std::filesystem;
+
+fs::path make_run_directory(std::string_view name) {
+  fs::path dir = fs::temp_directory_path() / "kem-tests" / std::string(name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_file(const fs::path& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+fs::path reference_case(std::string_view name) {
+  return fs::path(KEM_TEST_DATA) / "reference-cases" / std::string(name);
+}
+
+fs::path prepare_reference_case(std::string_view name) {
+  fs::path dir = make_run_directory("reference-" + std::string(name));
+  for (const auto& entry : fs::directory_iterator(reference_case(name))) {
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / entry.path().filename());
+  }
+  return dir;
+}
+
+}  // namespace kem::test

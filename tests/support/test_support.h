@@ -1,0 +1,18 @@
+#pragma once
+// Helpers shared by the test suites: scratch run directories and file access.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kem::test {
+
+// A fresh, empty directory for one test's run (removed and made anew on every call).
+std::filesystem::path make_run_directory(std::string_view name);
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, std::string_view text);
+// A reference case folder (KEM.INP, INFIL.INP where needed, expected/).
+std::filesystem::path reference_case(std::string_view name);
+// Copies the input files of a reference case into a fresh run directory.
+std::filesystem::path prepare_reference_case(std::string_view name);
+
+}  // namespace kem::test
