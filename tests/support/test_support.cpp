@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 #include <stdexcept>
 
 namespace kem::test {
@@ -9,7 +10,9 @@ namespace kem::test {
 namespace fs = std::filesystem;
 
 fs::path make_run_directory(std::string_view name) {
-  fs::path dir = fs::temp_directory_path() / "kem-tests" / std::string(name);
+  // One tree per test process, so suites running at once never share a directory.
+  fs::path dir = fs::temp_directory_path() / ("kem-tests-" + std::to_string(getpid())) /
+                 std::string(name);
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
