@@ -1,9 +1,18 @@
 #pragma once
-// (to be filled by the subsystem that writes it)
+// The water of the waste zone: what enters through the cap, what the waste holds from
+// year to year, and what leaves it downward and over the rim of the site.
 #include "run/dimensions.h"
 
 namespace kem {
 
-struct WaterState {};
+struct WaterState {
+  float top_layer_infiltration = 0.0f;  //!< m/yr, water entering through the intact cap
+  float waste_infiltration = 0.0f;      //!< m/yr, this year's inflow (run average before the years)
+  float cap_failure_this_year = 0.0f;   //!< -, failed fraction of the cap
+  float waste_water_volume = 0.0f;      //!< m^3, water held in the waste zone (carried over)
+  float aquifer_water_volume = 0.0f;    //!< m^3, this year's water leaving downward
+  float overflow_volume = 0.0f;         //!< m^3, this year's water overflowing the site
+  float waste_water_depth = 0.0f;       //!< m, depth of the water in the waste zone
+};
 
 }  // namespace kem

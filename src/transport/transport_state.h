@@ -1,9 +1,38 @@
 #pragma once
-// (to be filled by the subsystem that writes it)
+// What the start-up sets up about the paths out of the site: the groundwater delays and
+// path factors per slot, the dilution volumes and water demands, the atmospheric
+// exposure factors and the soil loss. Written once before the years, then only read.
 #include "run/dimensions.h"
 
 namespace kem {
 
-struct TransportState {};
+struct TransportState {
+  // Atmospheric dispersion
+  float particulate_exposure_factor = 0.0f;  //!< s/m^3 (Bq/m^3 per Bq/s)
+  float gaseous_exposure_factor = 0.0f;      //!< s/m^3 (0 without a radon group)
+
+  // Soil loss, fixed for the run
+  float annual_soil_loss = 0.0f;      //!< kg/m^2 per yr
+  float surface_erosion_rate = 0.0f;  //!< m/yr
+
+  // Groundwater paths, per slot
+  int arrival_spread_count = 101;          //!< parts a year's release is spread over
+  PerSlot<float> arrival_spread_step{};    //!< yr between successive parts
+  PerSlot<float> boundary_decay_factor{};  //!< -, dispersion factor to the boundary well (DDETA)
+  PerSlot<float> stream_decay_factor{};    //!< -, dispersion factor, local well to stream
+  PerSlot<int> boundary_well_delay{};      //!< yr
+  PerSlot<int> local_well_delay{};         //!< yr
+  PerSlot<int> stream_delay{};             //!< yr
+  PerSlot<float> annual_decay_factor{};    //!< -, e^(-lambda)
+  PerSlot<float> total_decay_factor{};     //!< -, over the three delays
+  PerSlot<float> stream_travel_decay{};    //!< -, over the stream delay
+  bool breakthrough_warning = false;       //!< breakthrough just after the last year
+
+  // Dilution and water use
+  float boundary_dilution_volume = 0.0f;  //!< m^3/yr
+  float local_dilution_volume = 0.0f;     //!< m^3/yr
+  float well_demand_per_person = 0.0f;    //!< m^3/yr
+  float stream_demand_per_person = 0.0f;  //!< m^3/yr
+};
 
 }  // namespace kem

@@ -1,0 +1,27 @@
+#pragma once
+// Daughter nuclide in-growth (DNIE) correction factors of the 13 built-in decay chains.
+#include "deck/slot_table.h"
+#include "run/dimensions.h"
+
+namespace kem {
+
+// Chain number (1..13) headed by the 8-character name (compared on all 8 characters,
+// case-sensitively), or 0.
+int chain_for_name(const NuclideName& name);
+
+// Sets chain_index of the nuclide slots from their names; every other slot keeps 0.
+void assign_chains(SlotTable& slots);
+
+// The factors of chain k at t whole years after a pure parent at time zero, into
+// `factors` (input pathway order). A chain number outside 1..13 leaves them untouched.
+void chain_ingrowth_factors(int k, int t, Array1<float, kPathways>& factors);
+
+// Slot n's factors from chain k at t (dnie_factor of slot n); k outside 1..13 leaves
+// them untouched.
+void daughter_ingrowth_factors(int n, int k, int t, SlotTable& slots);
+
+// The evaluation every caller uses for slot n at t: 1.0 for all four pathways when the
+// slot heads no chain (chain_index 0), else daughter_ingrowth_factors(n, chain_index, t).
+void evaluate_dnie_factors(int n, int t, SlotTable& slots);
+
+}  // namespace kem
