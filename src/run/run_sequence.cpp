@@ -2,6 +2,7 @@
 #include "run/run_sequence.h"
 
 #include "effects/report_year.h"
+#include "hydrology/infiltration_step.h"
 #include "records/format.h"
 #include "run/yearly_step.h"
 
@@ -19,7 +20,8 @@ void run_sequence(ModelState& state, RunUnits& units) {
   // 3. Input deck and its echo.                          [STEP 3: deck]
   // 4. Occupancy factor and mass numbers.                [STEP 4: deck]
   // 5. Atmospheric dispersion factors.                   [STEP 5: start-up]
-  // 6. Infiltration step.                                [STEP 6: infiltration]
+  // 6. Infiltration step.
+  infiltration_step(state.deck, state.layers.geometry, state.water, state.infiltration, units);
   // 7. Waste-zone water.                                 [STEP 7: start-up]
   // 8. Initial transport table.                          [STEP 8: start-up]
   // 9. Soil loss and the start-up summary.               [STEP 9: start-up]
