@@ -1,0 +1,21 @@
+#pragma once
+// The output editing of one field: pure functions that append exactly the field's
+// characters to a record. Digits come from std::to_chars, which rounds the exact binary
+// value to the nearest decimal (ties to even), as the report expects.
+#include <string>
+#include <string_view>
+
+namespace kem::records {
+
+// Iw: right-justified, minus sign when negative; asterisks when it does not fit.
+void edit_integer(long long value, int width, std::string& out);
+// Fw.d with scale factor k (the value is written times 10^k, as Fortran does).
+void edit_fixed(double value, int width, int digits, int scale, std::string& out);
+// Ew.d with scale factor k (0: 0.ddddE+xx, 1: d.ddddE+xx).
+void edit_exponent(double value, int width, int digits, int scale, std::string& out);
+// Gw.d: F editing of width w-4 and four blanks when the magnitude suits, else Ew.d.
+void edit_general(double value, int width, int digits, int scale, std::string& out);
+// Aw (width > 0) or A (width 0: the value's own length).
+void edit_text(std::string_view value, int width, std::string& out);
+
+}  // namespace kem::records
