@@ -1,0 +1,75 @@
+#include "exposure/external_exposure.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "exposure/layer_totals.h"
+
+namespace kem {
+
+float soil_attenuation(float shallow, float deep) {
+  return -std::log(1.0f - shallow / deep) / 0.15f;
+}
+
+void basement_shielding_and_scaling(int n, int year, const DeckValues& deck, const SlotTable& slots,
+                                    ConcentrationState& concentrations, IntakeState& intakes) {
+  const bool nuclide = slots.is_nuclide_slot(n);
+  if (nuclide && year > deck.residence_start_year) {
+    const float a = slots.shallow_exposure_coefficient[n];
+    const float b = slots.deep_exposure_coefficient[n];
+    intakes.basement_shielding_factor[n] =
+        a < b ? std::max(0.56f - 0.0317f * soil_attenuation(a, b), 0.0f) : 0.0f;
+  }
+  concentrations.basement_conc[n] *= deck.indoor_fraction;
+  if (nuclide)
+    concentrations.basement_conc[n] *= deck.crack_length * intakes.basement_shielding_factor[n];
+}
+
+void compute_external_exposure(int n, int year, const DeckValues& deck, const SlotTable& slots,
+                               const Layers& layers, IntakeState& intakes) {
+  if (year <= deck.residence_start_year) {
+    intakes.external_exposure[n] = 0.0f;
+    return;
+  }
+  const float a = slots.shallow_exposure_coefficient[n];
+  const float b = slots.deep_exposure_coefficient[n];
+  const float area = deck.contaminated_area;
+  const float onsite = deck.onsite_population;
+  const float ha = layers.geometry.active_soil_depth;
+  const float ht = layers.geometry.top_layer_thickness;
+  const float hb = layers.geometry.bottom_layer_thickness;
+  const float i_act = active_layer_total(layers, n);
+  const float i_top = top_layer_total(layers, n);
+  const float i_bot = bottom_layer_total(layers, n);
+
+  float e = i_act * onsite / area / ha * a +
+            intakes.local_soil_conc[n] * deck.local_population * deck.soil_bulk_density * 1000.0f;
+  if (a < b) {
+    // The layers below the active one, each through the soil above it.
+    const float mu = soil_attenuation(a, b);
+    float c = a;
+    if (ht > 0.0f) {
+      c = (1.0f - std::exp(-(ht + ha) * mu)) * b;
+      e += i_top * onsite / (ht * area) * (c - a);
+    }
+    if (layers.geometry.total_layer_depth > ha) {
+      const float d = (1.0f - std::exp(-layers.geometry.total_layer_depth * mu)) * b;
+      if (hb > 0.0f) e += i_bot / (hb * area) * (d - c) * onsite;
+    }
+    e = deck.outdoor_fraction * e / a;
+  }
+
+  // The basement floor: each layer's share of the basement depth.
+  const float depth = deck.basement_depth;
+  const float d1 = std::min(depth, ha);
+  const float d2 = std::max(std::min(depth - ha, ht), 0.0f);
+  const float d3 = std::max(depth - ht - ha, 0.0f);
+  float floor = 0.0f;
+  if (depth > 0.0f) floor = i_act * (d1 / depth) / area / ha;
+  if (d2 > 0.0f) floor += i_top * (d2 / depth) / area / ht;
+  if (hb > 0.0f && d3 > 0.0f) floor += i_bot * (d3 / depth) / area / hb;
+  e += deck.indoor_fraction * onsite * intakes.basement_shielding_factor[n] * floor;
+  intakes.external_exposure[n] = e;
+}
+
+}  // namespace kem

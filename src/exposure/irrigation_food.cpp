@@ -1,0 +1,181 @@
+#include "exposure/irrigation_food.h"
+
+#include <cmath>
+
+#include "exposure/food_model.h"
+
+namespace kem {
+namespace {
+
+// The concentrations of one operation: the year's or the means.
+struct WaterSoil {
+  float onsite_well_conc;    // Bq/m^3
+  float onsite_stream_conc;  // Bq/m^3
+  float surface_soil_conc;   // Bq/kg
+};
+
+// Animal drinking water into food_water_conc(n); in the yearly operation also its local
+// ratio.
+float animal_water(int n, const WaterSoil& water, const DeckValues& deck,
+                   const ConcentrationState* yearly, FoodState& foods) {
+  const float animal = (water.onsite_well_conc * deck.animal_water_from_well +
+                        water.onsite_stream_conc * deck.animal_water_from_stream) *
+                       0.001f;
+  foods.food_water_conc[n] = animal;
+  if (yearly != nullptr) {
+    foods.local_water_ratio = animal <= 0.0f
+                                  ? 0.0f
+                                  : (yearly->local_well_conc[n] * deck.animal_water_from_well +
+                                     yearly->local_stream_conc[n] * deck.animal_water_from_stream) *
+                                        0.001f / animal;
+  }
+  return animal;
+}
+
+void tritium_foods(int n, const WaterSoil& water, const DeckValues& deck, const SlotTable& slots,
+                   const ConcentrationState* yearly, FoodState& foods) {
+  const float irrigation = foods.food_water_conc[n];
+  const float onsite = irrigation * 1.0e12f;
+  const float local = yearly != nullptr ? irrigation * foods.local_water_ratio * 1.0e12f
+                                        : onsite * foods.local_water_ratio;
+  foods.leafy_irr_onsite[n] = onsite;
+  foods.produce_irr_onsite[n] = onsite;
+  foods.leafy_irr_local[n] = local;
+  foods.produce_irr_local[n] = local;
+
+  const float animal = animal_water(n, water, deck, yearly, foods);
+  const float ratio = foods.local_water_ratio;
+  const float cow =
+      slots.cow_milk_transfer[n] * animal * (deck.cattle_feed + deck.cow_water) * 1.0e12f;
+  foods.cow_milk_irr_onsite[n] = cow;
+  foods.cow_milk_irr_local[n] = cow * ratio;
+  const float goat =
+      slots.goat_milk_transfer[n] * animal * (deck.goat_feed + deck.goat_water) * 1.0e12f;
+  foods.goat_milk_irr_onsite[n] = goat;
+  foods.goat_milk_irr_local[n] = goat * ratio;
+  foods.beef_irr_onsite[n] =
+      slots.meat_transfer[n] * animal * (deck.cattle_feed + deck.beef_water) * 1.0e12f;
+}
+
+void carbon14_foods(int n, FoodState& foods) {
+  foods.leafy_irr_onsite[n] = 0.0f;
+  foods.produce_irr_onsite[n] = 0.0f;
+  foods.leafy_irr_local[n] = 0.0f;
+  foods.produce_irr_local[n] = 0.0f;
+  foods.cow_milk_irr_onsite[n] = 0.0f;
+  foods.cow_milk_irr_local[n] = 0.0f;
+  foods.goat_milk_irr_onsite[n] = 0.0f;
+  foods.goat_milk_irr_local[n] = 0.0f;
+  foods.beef_irr_onsite[n] = 0.0f;
+}
+
+// Plants, feed and animal products of the general model (steps 3 to 9).
+void general_foods(int n, const WaterSoil& water, const DeckValues& deck, const SlotTable& slots,
+                   const ReleaseState& release, const ConcentrationState* yearly,
+                   FoodState& foods) {
+  const float leafy_transfer = slots.soil_to_leafy_transfer[n];
+  const float reproductive_transfer = slots.soil_to_reproductive_transfer[n];
+  const float soil = release.root_zone_fraction[n] * water.surface_soil_conc;
+  const float pasture_uptake = soil * (leafy_transfer * 0.243f) * 1.0e12f;
+  const float stored_uptake =
+      soil * ((reproductive_transfer * 0.378f + leafy_transfer * 0.622f) * 0.68f) * 1.0e12f;
+  const float leafy_uptake = soil * (leafy_transfer * 0.066f) * 1.0e12f;
+  const float produce_uptake = soil * (reproductive_transfer * 0.187f) * 1.0e12f;
+
+  const float pasture =
+      plant_conc_from_irrigation(n, deck.grass_productivity, deck.grass_exposure_period,
+                                 deck.pasture_holdup, pasture_uptake, 1.0f, deck, slots, foods);
+  const float stored =
+      plant_conc_from_irrigation(n, deck.grass_productivity, deck.grass_exposure_period,
+                                 deck.stored_feed_holdup, stored_uptake, 0.1f, deck, slots, foods);
+  const float fresh = deck.grazing_fraction * deck.fresh_feed_fraction;
+  const float feed = (1.0f - fresh) * stored + fresh * pasture;
+
+  const float leafy =
+      plant_conc_from_irrigation(n, deck.vegetation_productivity, deck.crop_exposure_period,
+                                 deck.leafy_holdup, leafy_uptake, 1.0f, deck, slots, foods);
+  foods.leafy_irr_onsite[n] = leafy;
+  foods.leafy_irr_local[n] = leafy * foods.local_water_ratio;
+  const float produce =
+      plant_conc_from_irrigation(n, deck.vegetation_productivity, deck.crop_exposure_period,
+                                 deck.produce_holdup, produce_uptake, 0.1f, deck, slots, foods);
+  foods.produce_irr_onsite[n] = produce;
+  foods.produce_irr_local[n] = produce * foods.local_water_ratio;
+
+  // The animal products' local values use the animal-water ratio in the yearly operation.
+  const float animal = animal_water(n, water, deck, yearly, foods);
+  const float ratio = foods.local_water_ratio;
+  const float lambda_h = slots.decay_constant[n] / 8760.0f;
+  const float cow = (animal * deck.cow_water * 1.0e12f + deck.cattle_feed * feed) *
+                    std::exp(-deck.feed_to_receptor_time * lambda_h) * slots.cow_milk_transfer[n];
+  foods.cow_milk_irr_onsite[n] = cow;
+  foods.cow_milk_irr_local[n] = cow * ratio;
+  const float goat = (animal * deck.goat_water * 1.0e12f + deck.goat_feed * feed) *
+                     std::exp(-deck.feed_to_receptor_time * lambda_h) * slots.goat_milk_transfer[n];
+  foods.goat_milk_irr_onsite[n] = goat;
+  foods.goat_milk_irr_local[n] = goat * ratio;
+  foods.beef_irr_onsite[n] = (animal * deck.beef_water * 1.0e12f + deck.cattle_feed * feed) *
+                             std::exp(-deck.slaughter_time * lambda_h) * slots.meat_transfer[n];
+}
+
+}  // namespace
+
+float plant_conc_from_irrigation(int n, float yield, float exposure_period, float holdup,
+                                 float root_uptake, float weight, const DeckValues& deck,
+                                 const SlotTable& slots, const FoodState& foods) {
+  const float lambda_h = slots.decay_constant[n] / 8760.0f;
+  const float lambda_e = lambda_h + deck.weathering_constant;
+  const float irrigated =
+      food_chain_divide((1.0f - std::exp(-lambda_e * exposure_period)) * slots.water_retention[n] *
+                            foods.food_water_conc[n] * deck.irrigation_rate * weight * 1.0e12f,
+                        yield * lambda_e);
+  return std::exp(-holdup * lambda_h) * (root_uptake + irrigated);
+}
+
+void irrigation_food_year(int n, const DeckValues& deck, const SlotTable& slots,
+                          const ReleaseState& release, ConcentrationState& concentrations,
+                          Layers& layers, FoodState& foods) {
+  switch (food_model(slots.nuclide_name[n])) {
+    case FoodModel::tritium:
+      tritium_foods(
+          n, {concentrations.onsite_well_conc[n], concentrations.onsite_stream_conc[n], 0.0f}, deck,
+          slots, &concentrations, foods);
+      return;
+    case FoodModel::carbon14:
+      carbon14_foods(n, foods);
+      return;
+    case FoodModel::general:
+      break;
+  }
+  foods.irr_deposit_year[n] =
+      foods.food_water_conc[n] * deck.irrigated_fraction * deck.irrigation_rate * 8.76e15f;
+  float& active = layers.dissolved_inventory[kActive][n];
+  active += foods.irr_deposit_year[n] * deck.contaminated_area * 1.0e-12f;
+  concentrations.surface_soil_conc[n] = food_chain_divide(active, deck.active_layer_soil_mass);
+  general_foods(n,
+                {concentrations.onsite_well_conc[n], concentrations.onsite_stream_conc[n],
+                 concentrations.surface_soil_conc[n]},
+                deck, slots, release, &concentrations, foods);
+}
+
+void irrigation_food_summary(int n, const DeckValues& deck, const SlotTable& slots,
+                             const ReleaseState& release, const RunningSums& sums,
+                             FoodState& foods) {
+  const WaterSoil means{sums.onsite_well_conc_sum[n], sums.onsite_stream_conc_sum[n],
+                        sums.surface_soil_conc_sum[n]};
+  switch (food_model(slots.nuclide_name[n])) {
+    case FoodModel::tritium:
+      tritium_foods(n, means, deck, slots, nullptr, foods);
+      return;
+    case FoodModel::carbon14:
+      carbon14_foods(n, foods);
+      return;
+    case FoodModel::general:
+      break;
+  }
+  // The run's mean deposit, over all simulated years even in a report year before the end.
+  foods.irr_deposit_year[n] = sums.irr_deposit_sum[n] / static_cast<float>(deck.simulation_years);
+  general_foods(n, means, deck, slots, release, nullptr, foods);
+}
+
+}  // namespace kem

@@ -1,0 +1,35 @@
+#pragma once
+// Concentrations in the five foods due to irrigation water, root uptake from the surface
+// soil and animal drinking water. The caller sets food_water_conc(n) to the irrigation
+// water and local_water_ratio to its local ratio first (exposure_inputs.h); both leave
+// holding the animal drinking-water values.
+#include "deck/deck_values.h"
+#include "deck/layers.h"
+#include "deck/slot_table.h"
+#include "exposure/concentration_state.h"
+#include "exposure/food_state.h"
+#include "run/running_sums.h"
+#include "transport/release_state.h"
+
+namespace kem {
+
+// Plant concentration (pBq/kg) for yield Y, exposure period te, hold-up th, root uptake U
+// and irrigation weight f.
+float plant_conc_from_irrigation(int n, float yield, float exposure_period, float holdup,
+                                 float root_uptake, float weight, const DeckValues& deck,
+                                 const SlotTable& slots, const FoodState& foods);
+
+// The year's foods from the year's water; books the irrigation deposit into the active
+// layer and sets surface_soil_conc(n).
+void irrigation_food_year(int n, const DeckValues& deck, const SlotTable& slots,
+                          const ReleaseState& release, ConcentrationState& concentrations,
+                          Layers& layers, FoodState& foods);
+
+// The foods from the means: onsite_well_conc_sum, onsite_stream_conc_sum and
+// surface_soil_conc_sum must hold averages; sets irr_deposit_year(n) to the run's mean
+// deposit (the caller restores it). The ratio is the caller's; soil untouched.
+void irrigation_food_summary(int n, const DeckValues& deck, const SlotTable& slots,
+                             const ReleaseState& release, const RunningSums& sums,
+                             FoodState& foods);
+
+}  // namespace kem
