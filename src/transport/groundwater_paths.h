@@ -1,0 +1,26 @@
+#pragma once
+// Set-up of the groundwater paths from the bottom of the site to the boundary well, the
+// local population well and the stream, once before the years.
+#include "deck/deck_values.h"
+#include "deck/slot_table.h"
+#include "records/output_unit.h"
+#include "transport/transport_state.h"
+
+namespace kem {
+
+// The initial transport table: retardations, travel times and dispersion factors of
+// every nuclide slot (one report row and one results-file record each), the breakthrough
+// warning, and the kept spread steps, path factors and whole-year delays of every
+// transport slot. A vertical water velocity that is not positive becomes 1e-7 m/yr in
+// `deck`; the radon slots' residual_conversion_factor is set to 0.
+void write_initial_transport_table(DeckValues& deck, SlotTable& slots, TransportState& transport,
+                                   records::OutputUnit& report, records::OutputUnit& results);
+
+// Decay over one year and over the path delays, for every transport slot.
+void derive_path_decay_factors(const SlotTable& slots, TransportState& transport);
+
+// Dilution volumes at the two wells, water drawn per person from wells and stream, and
+// the stream flow raised by the aquifer water the onsite residents do not pump.
+void derive_dilution_and_demands(DeckValues& deck, TransportState& transport);
+
+}  // namespace kem
