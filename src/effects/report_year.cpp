@@ -1,20 +1,25 @@
 #include "effects/report_year.h"
 
-namespace kem {
+#include "effects/end_summaries.h"
+#include "effects/health_effects.h"
+#include "effects/residual_summaries.h"
+#include "effects/risk_tables.h"
 
-void write_annual_summary(ModelState& state, records::OutputUnit& report,
-                          records::OutputUnit& results, int year) {
-  (void)state, (void)report, (void)results, (void)year;
-}
+namespace kem {
 
 void health_effects_summary(ModelState& state, records::OutputUnit& report,
                             records::OutputUnit& results, int flag) {
-  (void)state, (void)report, (void)results, (void)flag;
+  compute_health_effects(state.slots, state.deck, state.intakes, state.effects);
+  write_risk_summaries(state.slots, state.effects, report, results, flag);
+  if (flag == 0) write_nuclide_risk_tables(state.slots, state.effects, report, results);
 }
 
 void write_end_of_run(ModelState& state, records::OutputUnit& report,
                       records::OutputUnit& results) {
-  (void)state, (void)report, (void)results;
+  write_end_summaries(state, report, results);
+  health_effects_summary(state, report, results, 0);
+  write_residual_summaries(state.slots, state.deck, state.layers, state.sums, state.effects, report,
+                           results);
 }
 
 }  // namespace kem

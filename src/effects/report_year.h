@@ -15,7 +15,6 @@ void health_effects_summary(ModelState& state, records::OutputUnit& report,
                             records::OutputUnit& results, int flag);
 
 // End-of-run summaries, residual release and final tables, and the closing record.
-void write_end_of_run(ModelState& state, records::OutputUnit& report,
-                      records::OutputUnit& results);
+void write_end_of_run(ModelState& state, records::OutputUnit& report, records::OutputUnit& results);
 
 }  // namespace kem
