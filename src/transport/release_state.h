@@ -5,6 +5,21 @@
 
 namespace kem {
 
+// The parts of a spread release do not change from year to year: their delays and decay
+// terms are formed once per slot and kept (with the inputs they were formed from).
+inline constexpr int kMaxSpreadParts = 101;
+struct ArrivalSpreadCache {
+  PerSlot<bool> ready{};
+  PerSlot<int> parts{};             //!< parts of the slot's spread
+  PerSlot<float> decay_constant{};  //!< 1/yr the terms were formed with
+  PerSlot<float> step{};            //!< yr the delays were formed with
+  PerSlot<long long> base_delay{};  //!< yr, arrival_delay + boundary_well_delay
+  //! yr, delay of each part from the release year to its arrival year (unclamped)
+  PerSlot<Array1<long long, kMaxSpreadParts>> delay{};
+  //! -, exp(-lambda x delay) of each part, in double as the booking uses it
+  PerSlot<Array1<double, kMaxSpreadParts>> decay{};
+};
+
 struct ReleaseState {
   PerSlot<float> leached_to_aquifer{};        //!< Bq in the year
   PerSlot<float> site_overflow{};             //!< Bq in the year
@@ -17,6 +32,7 @@ struct ReleaseState {
   //! reused for the population well.
   PerSlot<PerYear<float>> aquifer_arrival{};
   float air_box_height = 2.0f;  //!< m, the air box over the site
+  ArrivalSpreadCache spread_cache{};
 };
 
 }  // namespace kem

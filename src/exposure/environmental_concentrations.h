@@ -1,0 +1,68 @@
+#pragma once
+// The concentrations of a year's transport pass: boundary well, stream, population well,
+// the activity leaving the basin by millennium, the air over the site and downwind, and
+// the basement floor. Each function is one step of the pass for slot n in year y.
+#include "deck/deck_values.h"
+#include "deck/layers.h"
+#include "deck/slot_table.h"
+#include "exposure/concentration_state.h"
+#include "run/running_sums.h"
+#include "transport/release_state.h"
+#include "transport/transport_state.h"
+
+namespace kem {
+
+// Millennium bin of year t: 1..10 by millennium, 11 beyond year 10000 or before year 0.
+int millennium_bin(long long t);
+
+// Boundary well: draws the onsite residents' water from this year's arrival cell.
+void boundary_well_step(int n, int y, const DeckValues& deck, const TransportState& transport,
+                        ReleaseState& release, ConcentrationState& concentrations,
+                        RunningSums& sums);
+
+// What the boundary well leaves of the arrival joins the stream, unless switched off or
+// the well takes the whole aquifer flow.
+void aquifer_discharge_to_stream(int n, int y, const DeckValues& deck,
+                                 const TransportState& transport, ReleaseState& release);
+
+// Onsite stream: the residents' stream water; what flows on is the local stream input.
+void onsite_stream_step(int n, const DeckValues& deck, const TransportState& transport,
+                        ReleaseState& release, ConcentrationState& concentrations,
+                        RunningSums& sums);
+
+// Population well, once the water has had time to reach it; returns whether it ran (the
+// local well concentration is then this year's). Books what reaches the stream only
+// after the horizon.
+bool local_well_step(int n, int y, const DeckValues& deck, const TransportState& transport,
+                     SlotTable& slots, ReleaseState& release, ConcentrationState& concentrations,
+                     RunningSums& sums);
+
+// Local stream: the local population's stream water, and what leaves the basin.
+void local_stream_step(int n, int y, const DeckValues& deck, const TransportState& transport,
+                       SlotTable& slots, ReleaseState& release, ConcentrationState& concentrations,
+                       RunningSums& sums);
+
+// Carries what the boundary well left towards the population well (into the cell of year
+// y - boundary_well_delay), or books it by millennium when it arrives after the horizon.
+void boundary_well_carry_forward(int n, int y, const DeckValues& deck,
+                                 const TransportState& transport, SlotTable& slots,
+                                 ReleaseState& release, RunningSums& sums);
+
+// Air over the site and downwind from a radon release rate (Bq/s).
+void radon_air_concentrations(int n, float release_rate, const DeckValues& deck,
+                              const TransportState& transport, const ReleaseState& release,
+                              ConcentrationState& concentrations);
+
+// Air of a nuclide slot: resuspension, dust once people live on the site, and the
+// depletion of the surface that feeds both; books the release to the atmosphere.
+void nuclide_air_concentrations(int n, int y, float resuspension_factor, const DeckValues& deck,
+                                const TransportState& transport, Layers& layers,
+                                ReleaseState& release, ConcentrationState& concentrations,
+                                RunningSums& sums);
+
+// Activity per unit floor area of the soil beside a basement (Bq/m^2), weighted by the
+// depth of each layer beside it; added to basement_conc_sum.
+void basement_surface_conc(int n, const DeckValues& deck, const Layers& layers,
+                           ConcentrationState& concentrations, RunningSums& sums);
+
+}  // namespace kem

@@ -1,0 +1,177 @@
+#include "transport/leaching.h"
+
+#include <algorithm>
+
+#include "run/errors.h"
+#include "transport/depth_weight.h"
+
+namespace kem {
+
+float container_release(int year, int release_start_year, int release_end_year, float reference,
+                        float& held) {
+  const float held_before = held;
+  float degraded = 1.0f;
+  if (release_end_year != release_start_year) {
+    degraded = static_cast<float>(std::max(year - release_start_year, 0)) /
+               static_cast<float>(release_end_year - release_start_year);
+    degraded = std::min(degraded, 1.0f);
+  }
+  held = std::min(held, (1.0f - degraded) * reference);
+  return held_before - held;
+}
+
+namespace {
+
+// One layer as leaching sees it.
+struct LayerWater {
+  int k;            // layer 1..3
+  float water;      // m^3 passing the layer this year
+  float thickness;  // m
+  float density;    // g/cc
+};
+
+// Concentration in the water of layer k, by the leaching option; moves the freed
+// absorbing activity (and, for options 1 and 2, the dissolved pool) into `pool`.
+float layer_concentration(int n, const LayerWater& layer, float& pool, const LeachingWater& water,
+                          int year, int release_start_year, int release_end_year,
+                          const DeckValues& deck, const SlotTable& slots, Layers& layers) {
+  const int k = layer.k;
+  const int option = deck.leaching_option;
+  if (option < 1 || option > 3) throw FatalStop(" *** ERROR ***  INVALID LEACHING PARAMETER");
+  float& dissolved = layers.dissolved_inventory[k][n];
+  const float freed =
+      container_release(year, release_start_year, release_end_year,
+                        layers.initial_absorbing_inventory[k][n], layers.absorbing_inventory[k][n]);
+  if (option == 3) {
+    // Release fractions, no sorption: the dissolved pool gives up its share each year.
+    dissolved += freed;
+    const float fa = deck.absorbing_release_fraction;
+    pool = dissolved * fa + pool;
+    dissolved = (1.0f - fa) * dissolved;
+    return layer.water == 0.0f ? 0.0f : pool / layer.water;
+  }
+  pool = (freed + dissolved) + pool;
+  dissolved = 0.0f;  // what stays behind comes back at the end of the layer's step
+  const float effective_volume =
+      slots.kd[n][2] * layer.density * layer.thickness * deck.contaminated_area + layer.water;
+  float c = effective_volume == 0.0f ? 0.0f : pool / effective_volume;
+  const float q = water.waste_infiltration;
+  const float ks = water.hydraulic_conductivity;
+  if (q / ks < 1.0f) c = q * c / ks;
+  if (option == 2) {
+    const float limit = slots.decay_constant[n] * slots.solubility[n] * 6.023e20f /
+                        (slots.mass_number[n] * 3.156e7f);
+    if (slots.solubility[n] > 0.0f && c > limit) c = limit;
+  }
+  return c;
+}
+
+}  // namespace
+
+void leach_nuclide(int n, const LeachingWater& water, int year, int release_start_year,
+                   int release_end_year, const DeckValues& deck, const SlotTable& slots,
+                   Layers& layers, ReleaseState& release) {
+  release.leached_to_aquifer[n] = 0.0f;
+  release.site_overflow[n] = 0.0f;
+  const float area = deck.contaminated_area;
+  const float infiltration_volume = area * water.waste_infiltration;
+  // A dry year leaves the waste forms as they are: nothing is released that no water
+  // could carry, so no activity leaves the model unaccounted.
+  if (!(water.runoff_volume + infiltration_volume > 0.0f)) return;
+
+  // Waste-form release into the pools, in every layer whatever its thickness.
+  Array1<float, kLayers> pool{};
+  const float fs = deck.solidified_release_fraction;
+  const float fm = deck.metal_release_fraction;
+  for (int k = 1; k <= kLayers; ++k) {
+    pool[k] = layers.solidified_inventory[k][n] * fs + layers.metal_inventory[k][n] * fm;
+    layers.solidified_inventory[k][n] *= (1.0f - fs);
+    layers.metal_inventory[k][n] *= (1.0f - fm);
+  }
+
+  const LayerGeometry& g = layers.geometry;
+  const float h_a = g.active_soil_depth;
+  const float h_1 = g.top_layer_thickness;
+  const float h_2 = g.bottom_layer_thickness;
+  const float h_tot = g.total_layer_depth;
+  const float v_aq = water.aquifer_water_volume;
+  const float v_ov = water.overflow_volume;
+  // Only the active layer receives the runoff water.
+  const float w_1 = h_a * infiltration_volume / h_tot + water.runoff_volume;
+  const float w_2 = h_1 * infiltration_volume / h_tot;
+  const float w_3 = h_2 * infiltration_volume / h_tot;
+  auto concentration = [&](const LayerWater& layer, float& p) {
+    return layer_concentration(n, layer, p, water, year, release_start_year, release_end_year, deck,
+                               slots, layers);
+  };
+
+  // Active layer, always.
+  {
+    const float c = concentration({kActive, w_1, h_a, deck.soil_bulk_density}, pool[1]);
+    const float down = std::min(v_aq * c, pool[1]);
+    if (h_1 > 0.0f) {
+      pool[2] += down;
+    } else if (h_2 > 0.0f) {
+      pool[3] += down;
+    } else {
+      release.leached_to_aquifer[n] = down;
+    }
+    pool[1] = std::max(pool[1] - down, 0.0f);
+    const float over = std::min(v_ov * c, pool[1]);
+    release.site_overflow[n] = over;
+    pool[1] = std::max(pool[1] - over, 0.0f);
+    layers.dissolved_inventory[kActive][n] += pool[1];
+    release.pore_water_conc[n] = c;
+  }
+  // Top layer.
+  if (h_1 > 0.0f) {
+    const float c = concentration({kTop, w_2, h_1, deck.soil_bulk_density}, pool[2]);
+    const float down = std::min(v_aq * c, pool[2]);
+    if (h_2 > 0.0f) {
+      pool[3] += down;
+    } else {
+      release.leached_to_aquifer[n] = down;
+    }
+    pool[2] = std::max(pool[2] - down, 0.0f);
+    // The overflowing water carries it up into the active layer.
+    const float over = std::min(v_ov * c, pool[2]);
+    layers.dissolved_inventory[kActive][n] += over;
+    pool[2] = std::max(pool[2] - over, 0.0f);
+    layers.dissolved_inventory[kTop][n] += pool[2];
+  }
+  // Bottom layer: overflow first, then the downward release.
+  if (h_2 > 0.0f) {
+    const float c = concentration({kBottom, w_3, h_2, deck.bottom_layer_density}, pool[3]);
+    const float over = std::min(v_ov * c, pool[3]);
+    if (h_1 > 0.0f) {
+      layers.dissolved_inventory[kTop][n] += over;
+    } else {
+      layers.dissolved_inventory[kActive][n] += over;
+    }
+    pool[3] = std::max(pool[3] - over, 0.0f);
+    const float down = std::min(v_aq * c, pool[3]);
+    release.leached_to_aquifer[n] = down;
+    pool[3] = std::max(pool[3] - down, 0.0f);
+    layers.dissolved_inventory[kBottom][n] += pool[3];
+  }
+}
+
+void root_zone_weighting(int n, float root_depth, const Layers& layers, ReleaseState& release) {
+  const float lambda = 1.0f / root_depth;
+  const float d_1 = layers.dissolved_inventory[kActive][n];
+  const float d_2 = layers.dissolved_inventory[kTop][n];
+  const float d_3 = layers.dissolved_inventory[kBottom][n];
+  const float h_1 = layers.geometry.active_soil_depth;
+  const float h_2 = layers.geometry.top_layer_thickness;
+  const float h_3 = layers.geometry.bottom_layer_thickness;
+  const float w_1 = depth_weight_integral(0.0f, h_1, lambda);
+  const float w_2 = depth_weight_integral(h_1, h_2 + h_1, lambda);
+  const float w_3 = depth_weight_integral(h_2 + h_1, h_2 + h_1 + h_3, lambda);
+  const float denominator = (h_2 * w_2 + w_1 * h_1 + w_3 * h_3) * d_1;
+  if (denominator > 0.0f) {
+    release.root_zone_fraction[n] =
+        (h_2 * d_2 * w_2 + w_1 * h_1 * d_1 + w_3 * d_3 * h_3) / denominator;
+  }
+}
+
+}  // namespace kem

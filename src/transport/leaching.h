@@ -1,0 +1,37 @@
+#pragma once
+// Leaching from the waste: the waste forms release into a dissolved pool in each soil
+// layer, the water passing through carries it down towards the aquifer and over the rim.
+#include "deck/deck_values.h"
+#include "deck/layers.h"
+#include "deck/slot_table.h"
+#include "transport/release_state.h"
+
+namespace kem {
+
+// The water of one year that reaches the waste, as the water balance and the runoff give
+// it.
+struct LeachingWater {
+  float aquifer_water_volume = 0.0f;    //!< m^3 leaving downward
+  float overflow_volume = 0.0f;         //!< m^3 overflowing the site
+  float waste_infiltration = 0.0f;      //!< m/yr
+  float hydraulic_conductivity = 0.0f;  //!< m/yr
+  float runoff_volume = 0.0f;           //!< m^3
+};
+
+// Activity the degrading container frees this year from the held activity `held`
+// (lowered in place), with `reference` the activity held at the start.
+float container_release(int year, int release_start_year, int release_end_year, float reference,
+                        float& held);
+
+// One year's leaching of slot n: sets leached_to_aquifer, site_overflow and
+// pore_water_conc of the slot and updates its inventories. An invalid leaching option
+// stops the run (FatalStop) once a slot is leached in a year with water.
+void leach_nuclide(int n, const LeachingWater& water, int year, int release_start_year,
+                   int release_end_year, const DeckValues& deck, const SlotTable& slots,
+                   Layers& layers, ReleaseState& release);
+
+// Root-zone availability of slot n: the layers' dissolved pools weighted by the root
+// density profile. Sets root_zone_fraction(n) only where the weighting is defined.
+void root_zone_weighting(int n, float root_depth, const Layers& layers, ReleaseState& release);
+
+}  // namespace kem
