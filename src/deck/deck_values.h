@@ -12,18 +12,18 @@ struct DeckValues {
   // Card 1
   std::array<char, 80> run_title{};  //!< text
   // Card 2: control integers
-  int simulation_years = 0;         //!< years
-  int nuclide_count = 0;            //!< nuclides
-  int leaching_option = 0;          //!< 1, 2 or 3
-  int failure_start_year = 0;       //!< year
-  int failure_end_year = 0;         //!< year
-  int report_offset = 0;            //!< years
-  int population_effect_years = 0;  //!< years
-  int report_interval = 0;          //!< years
-  int residence_start_year = 0;     //!< year
-  int arrival_delay = 0;            //!< years
-  int application_years = 0;        //!< years (> 0: application mode; 0 becomes -1)
-  int climate_option = 0;           //!< 1..4 regional climates, other: user file
+  int simulation_years = 0;              //!< years
+  int nuclide_count = 0;                 //!< nuclides
+  int leaching_option = 0;               //!< 1, 2 or 3
+  int failure_start_year = 0;            //!< year
+  int failure_end_year = 0;              //!< year
+  int report_offset = 0;                 //!< years
+  int population_effect_years = 0;       //!< years
+  int report_interval = 0;               //!< years
+  int residence_start_year = 0;          //!< year
+  int arrival_delay = 0;                 //!< years
+  int application_years = 0;             //!< years (> 0: application mode; 0 becomes -1)
+  int climate_option = 0;                //!< 1..4 regional climates, other: user file
   std::array<char, 48> site_location{};  //!< text
   // Card 3
   int stream_discharge_switch = 0;  //!< 0: unpumped boundary-well water reaches the stream
@@ -76,12 +76,12 @@ struct DeckValues {
   float well_to_stream_distance = 0.0f;  //!< m
   float local_well_distance = 0.0f;      //!< m
   // Card 17: atmosphere
-  float gravitational_fall_velocity = 0.0f;       //!< m/s
-  float wind_speed = 0.0f;                        //!< m/s
-  float deposition_velocity = 0.0f;               //!< m/s
-  float wind_toward_population_fraction = 0.0f;   //!< -
+  float gravitational_fall_velocity = 0.0f;        //!< m/s
+  float wind_speed = 0.0f;                         //!< m/s
+  float deposition_velocity = 0.0f;                //!< m/s
+  float wind_toward_population_fraction = 0.0f;    //!< -
   std::array<float, 4> resuspension_parameters{};  //!< p1..p3 at [1..3]: 1/m, 1/sqrt(d), 1/m
-  float mechanical_dust_loading = 0.0f;           //!< g/m^3
+  float mechanical_dust_loading = 0.0f;            //!< g/m^3
   // Card 18: house and radon
   float radon_emanation = 0.0f;         //!< -
   float basement_depth = 0.0f;          //!< m
@@ -159,19 +159,21 @@ struct DeckValues {
   int stability_class = 0;                //!< 1..6 (A..F)
 
   // Derived at input
-  float contaminated_area = 0.0f;          //!< m^2
-  float contamination_depth = 0.0f;        //!< m
-  float vertical_gradient = 0.0f;          //!< m/m
-  float vertical_water_velocity = 0.0f;    //!< m/yr
-  float boundary_well_distance = 0.0f;     //!< m
-  float release_height = 0.0f;             //!< m
-  float soil_surface_density = 0.0f;       //!< kg/m^2
-  float site_width = 0.0f;                 //!< m
-  float annual_irrigation_depth = 0.0f;    //!< m/yr
-  float natural_soil_infiltration = 0.0f;  //!< m/yr
-  float dispersion_distance = 0.0f;        //!< m
-  float active_layer_soil_mass = 0.0f;     //!< kg
+  float contaminated_area = 0.0f;            //!< m^2
+  float contamination_depth = 0.0f;          //!< m
+  float vertical_gradient = 0.0f;            //!< m/m
+  float vertical_water_velocity = 0.0f;      //!< m/yr
+  float boundary_well_distance = 0.0f;       //!< m
+  float release_height = 0.0f;               //!< m
+  float soil_surface_density = 0.0f;         //!< kg/m^2
+  float site_width = 0.0f;                   //!< m
+  float annual_irrigation_depth = 0.0f;      //!< m/yr
+  float natural_soil_infiltration = 0.0f;    //!< m/yr
+  float dispersion_distance = 0.0f;          //!< m
+  float active_layer_soil_mass = 0.0f;       //!< kg
   float inhalation_occupancy_factor = 0.0f;  //!< -
+  // Built in: the weight of time spent indoors in the occupancy factor.
+  float indoor_inhalation_weight = 0.4f;  //!< -
 };
 
 }  // namespace kem

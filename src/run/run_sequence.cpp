@@ -1,10 +1,18 @@
 // The phases of one run, in their order.
 #include "run/run_sequence.h"
 
+#include "deck/after_deck.h"
+#include "deck/deck_reader.h"
 #include "effects/report_year.h"
 #include "hydrology/infiltration_step.h"
+#include "hydrology/waste_zone_startup.h"
 #include "records/format.h"
 #include "run/yearly_step.h"
+#include "transport/atmospheric_dispersion.h"
+#include "transport/daughter_ingrowth.h"
+#include "transport/groundwater_paths.h"
+#include "transport/initial_dnie_table.h"
+#include "transport/soil_loss.h"
 
 namespace kem {
 
@@ -17,16 +25,30 @@ void run_sequence(ModelState& state, RunUnits& units) {
   static const records::Format kBanner("(/,/,47X,'** LODRIX-NUV-KEM **',/,/,/)");
   units.report.write(kBanner, {});
 
-  // 3. Input deck and its echo.                          [STEP 3: deck]
-  // 4. Occupancy factor and mass numbers.                [STEP 4: deck]
-  // 5. Atmospheric dispersion factors.                   [STEP 5: start-up]
+  // 3. Input deck and its echo.
+  read_input_deck(units.deck, units.report, state.deck, state.slots, state.layers);
+  // 4. Occupancy factor and mass numbers.
+  derive_occupancy_factor(state.deck);
+  derive_mass_numbers(state.slots);
+  // 5. Atmospheric dispersion factors.
+  derive_dispersion_factors(state.deck, state.slots, state.transport, units.report);
   // 6. Infiltration step.
   infiltration_step(state.deck, state.layers.geometry, state.water, state.infiltration, units);
-  // 7. Waste-zone water.                                 [STEP 7: start-up]
-  // 8. Initial transport table.                          [STEP 8: start-up]
-  // 9. Soil loss and the start-up summary.               [STEP 9: start-up]
-  // 10. Path decay factors, dilution volumes, demands.   [STEP 10: start-up]
-  // 11. Chains and the initial in-growth table.          [STEP 11: start-up]
+  // 7. Waste-zone water.
+  derive_waste_zone_water(state.deck, state.water, units.report, units.results);
+  // 8. Initial transport table.
+  write_initial_transport_table(state.deck, state.slots, state.transport, units.report,
+                                units.results);
+  // 9. Soil loss and the start-up summary.
+  derive_soil_loss(state.deck, state.transport);
+  write_startup_summary(state.deck, state.slots, state.water, state.transport, units.report,
+                        units.results);
+  // 10. Path decay factors, dilution volumes, demands.
+  derive_path_decay_factors(state.slots, state.transport);
+  derive_dilution_and_demands(state.deck, state.transport);
+  // 11. Chains and the initial in-growth table.
+  assign_chains(state.slots);
+  write_initial_dnie_tables(state.deck, state.slots, units.report, units.results);
   // 12. The simulation years.
   simulate_years(state, units);
   // 13. End-of-run summaries, residual release, the closing record.
