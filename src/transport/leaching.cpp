@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "run/errors.h"
-#include "transport/depth_weight.h"
 
 namespace kem {
 
@@ -153,24 +152,6 @@ void leach_nuclide(int n, const LeachingWater& water, int year, int release_star
     release.leached_to_aquifer[n] = down;
     pool[3] = std::max(pool[3] - down, 0.0f);
     layers.dissolved_inventory[kBottom][n] += pool[3];
-  }
-}
-
-void root_zone_weighting(int n, float root_depth, const Layers& layers, ReleaseState& release) {
-  const float lambda = 1.0f / root_depth;
-  const float d_1 = layers.dissolved_inventory[kActive][n];
-  const float d_2 = layers.dissolved_inventory[kTop][n];
-  const float d_3 = layers.dissolved_inventory[kBottom][n];
-  const float h_1 = layers.geometry.active_soil_depth;
-  const float h_2 = layers.geometry.top_layer_thickness;
-  const float h_3 = layers.geometry.bottom_layer_thickness;
-  const float w_1 = depth_weight_integral(0.0f, h_1, lambda);
-  const float w_2 = depth_weight_integral(h_1, h_2 + h_1, lambda);
-  const float w_3 = depth_weight_integral(h_2 + h_1, h_2 + h_1 + h_3, lambda);
-  const float denominator = (h_2 * w_2 + w_1 * h_1 + w_3 * h_3) * d_1;
-  if (denominator > 0.0f) {
-    release.root_zone_fraction[n] =
-        (h_2 * d_2 * w_2 + w_1 * h_1 * d_1 + w_3 * d_3 * h_3) / denominator;
   }
 }
 

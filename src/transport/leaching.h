@@ -30,8 +30,4 @@ void leach_nuclide(int n, const LeachingWater& water, int year, int release_star
                    int release_end_year, const DeckValues& deck, const SlotTable& slots,
                    Layers& layers, ReleaseState& release);
 
-// Root-zone availability of slot n: the layers' dissolved pools weighted by the root
-// density profile. Sets root_zone_fraction(n) only where the weighting is defined.
-void root_zone_weighting(int n, float root_depth, const Layers& layers, ReleaseState& release);
-
 }  // namespace kem
