@@ -1,0 +1,25 @@
+#pragma once
+// A small model state for the report tables: N nuclides named in the test, an optional
+// radon group, and the record counting the tables are checked by.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/model_state.h"
+
+namespace kem::test {
+
+// A state with the nuclides `names` in slots 1..N; `radon_parents` lists for each radon
+// parent k = 1..5 the nuclide slot that carries it (0 when absent). A non-empty list
+// forms the radon group.
+std::unique_ptr<ModelState> make_effects_state(const std::vector<std::string>& names,
+                                               const std::vector<int>& radon_parents = {});
+
+// Records of a unit's buffer (each ends with CR LF), without their line ends.
+std::vector<std::string> records_of(std::string_view buffer);
+
+// The numbers of a results-file record (every field a tab and a value).
+std::vector<double> fields_of(std::string_view record);
+
+}  // namespace kem::test
