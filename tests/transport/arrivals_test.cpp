@@ -1,0 +1,131 @@
+// Spreading a year's leached activity over its arrival years at the boundary well.
+#include "transport/arrivals.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace kem {
+namespace {
+
+struct ArrivalFixture : testing::Test {
+  DeckValues deck;
+  SlotTable slots;
+  std::unique_ptr<TransportState> transport = std::make_unique<TransportState>();
+  std::unique_ptr<ReleaseState> release = std::make_unique<ReleaseState>();
+
+  void SetUp() override {
+    deck.simulation_years = 100;
+    slots.nuclide_count = 1;
+    slots.slot_count = 1;
+    transport->boundary_well_delay[1] = 20;
+    transport->boundary_decay_factor[1] = 1.0f;
+    release->leached_to_aquifer[1] = 101.0f;
+  }
+  const PerYear<float>& cells() const { return release->aquifer_arrival[1]; }
+  double booked() const {
+    double s = 0.0;
+    for (float c : cells()) s += static_cast<double>(c);
+    return s;
+  }
+};
+
+TEST_F(ArrivalFixture, StepZeroPutsEverythingInTheCentreYear) {
+  slots.decay_constant[1] = 0.01f;
+  transport->boundary_decay_factor[1] = 2.0f;
+  deck.arrival_delay = 3;
+  spread_aquifer_arrivals(1, 5, deck, slots, *transport, *release);
+  const int t = 5 + 3 + 20;
+  float expected = 0.0f;
+  const double part = std::exp(-static_cast<double>(0.01f) * 23.0) * 101.0 * 2.0 / 101.0;
+  for (int i = 0; i < 101; ++i) expected = static_cast<float>(static_cast<double>(expected) + part);
+  EXPECT_EQ(cells()[t], expected);
+  EXPECT_NEAR(booked(), 2.0 * 101.0 * std::exp(-0.23), 1e-3);
+}
+
+TEST_F(ArrivalFixture, TruncationMakesTheSpreadAsymmetric) {
+  transport->arrival_spread_step[1] = 0.3f;
+  spread_aquifer_arrivals(1, 50, deck, slots, *transport, *release);
+  // j = trunc(u x 0.3 + 0.5) for u = -50..50 runs from -14 to 15.
+  int first = 0, last = 0;
+  for (int t = 1; t <= 100; ++t) {
+    if (cells()[t] != 0.0f) {
+      if (first == 0) first = t;
+      last = t;
+    }
+  }
+  EXPECT_EQ(first, 70 - 14);
+  EXPECT_EQ(last, 70 + 15);
+  // u = -50, -49 give j = -14 (-14.5, -14.2 truncated), u = 49, 50 give j = 15, and
+  // truncation toward zero gathers u = -4..1 (-0.7 .. 0.8) into j = 0. 1 Bq per part.
+  EXPECT_FLOAT_EQ(cells()[56], 2.0f);
+  EXPECT_FLOAT_EQ(cells()[85], 2.0f);
+  EXPECT_FLOAT_EQ(cells()[70], 6.0f);
+  EXPECT_NEAR(booked(), 101.0, 1e-4);
+}
+
+TEST_F(ArrivalFixture, PartsBeforeYearOneAreClampedAndAfterTheHorizonDropped) {
+  slots.decay_constant[1] = 0.1f;
+  transport->boundary_well_delay[1] = 0;
+  transport->arrival_spread_step[1] = 1.0f;  // j = -50..50 (trunc(u + 0.5))
+  spread_aquifer_arrivals(1, 10, deck, slots, *transport, *release);
+  // Year 1 takes the parts with t <= 1: j = -49 .. -9, that is 41 parts decayed by
+  // exp(+0.9) each; those before year 10 arrive in years the step has passed.
+  float year1 = 0.0f;
+  const double grown = std::exp(-static_cast<double>(0.1f) * -9.0);
+  for (int i = 0; i < 41; ++i) year1 = static_cast<float>(static_cast<double>(year1) + grown);
+  EXPECT_EQ(cells()[1], year1);
+  EXPECT_GT(cells()[1], 41.0f);
+  // Years 10 + 50 = 60 and above are within the horizon of 100; shorten it.
+  release = std::make_unique<ReleaseState>();
+  release->leached_to_aquifer[1] = 101.0f;
+  deck.simulation_years = 30;
+  spread_aquifer_arrivals(1, 10, deck, slots, *transport, *release);
+  for (int t = 31; t <= kMaxYears; ++t) ASSERT_EQ(cells()[t], 0.0f) << t;
+  EXPECT_NE(cells()[30], 0.0f);
+}
+
+TEST_F(ArrivalFixture, KeptDecayTermsGiveTheDirectFormulaToTheBit) {
+  // Two slots with the same inputs, one spread with a fresh cache every year: the cells
+  // must agree exactly with the cached spreading over many years.
+  slots.nuclide_count = 2;
+  slots.slot_count = 2;
+  for (int n = 1; n <= 2; ++n) {
+    slots.decay_constant[n] = 0.0173f;
+    transport->arrival_spread_step[n] = 1.37f;
+    transport->boundary_well_delay[n] = 7;
+    transport->boundary_decay_factor[n] = 1.7f;
+  }
+  deck.simulation_years = 200;
+  deck.arrival_delay = 1;
+  for (int y = 1; y <= 200; ++y) {
+    for (int n = 1; n <= 2; ++n)
+      release->leached_to_aquifer[n] = 3.0f + 0.37f * static_cast<float>(y);
+    spread_aquifer_arrivals(1, y, deck, slots, *transport, *release);
+    release->spread_cache.ready[2] = false;
+    spread_aquifer_arrivals(2, y, deck, slots, *transport, *release);
+  }
+  // The direct formula, part by part.
+  PerYear<float> direct{};
+  for (int y = 1; y <= 200; ++y) {
+    const double leached = static_cast<double>(3.0f + 0.37f * static_cast<float>(y));
+    for (int i = 1; i <= 101; ++i) {
+      const float u = static_cast<float>(i) - (101.0f + 1.0f) * 0.5f;
+      const int j = static_cast<int>(u * 1.37f + 0.5f);
+      long long t = 1 + j + y + 7;
+      if (t < 1) t = 1;
+      if (t > 200) continue;
+      const double amount = std::exp(-static_cast<double>(0.0173f) * static_cast<double>(t - y)) *
+                            leached * static_cast<double>(1.7f) / 101.0;
+      direct[t] = static_cast<float>(static_cast<double>(direct[t]) + amount);
+    }
+  }
+  for (int t = 0; t <= 200; ++t) {
+    ASSERT_EQ(release->aquifer_arrival[1][t], direct[t]) << t;
+    ASSERT_EQ(release->aquifer_arrival[2][t], direct[t]) << t;
+  }
+}
+
+}  // namespace
+}  // namespace kem
