@@ -1,5 +1,6 @@
 #include "records/edit.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -29,6 +30,16 @@ void edit_not_finite(double value, int width, std::string& out) {
   right_justified(out, width, width > 7 ? "Infinity" : "Inf");
 }
 
+// The decimal exponent of to_chars' scientific form "d.ddde+xx", which ends at `end`.
+int exponent_of(const char* begin, const char* end) {
+  const char* p = end;
+  while (p > begin && p[-1] != 'e') --p;
+  const bool negative = *p == '-';
+  int e = 0;
+  for (++p; p < end; ++p) e = e * 10 + (*p - '0');
+  return negative ? -e : e;
+}
+
 // The field is assembled right to left into a small buffer, then appended.
 constexpr int kMaxField = 512;
 
@@ -55,15 +66,19 @@ void edit_text(std::string_view value, int width, std::string& out) {
 
 void edit_fixed(double value, int width, int digits, int scale, std::string& out) {
   if (!std::isfinite(value)) return edit_not_finite(value, width, out);
+  if (!fixed_field(value, width, digits, scale, out)) fill(out, width, '*');
+}
+
+bool fixed_field(double value, int width, int digits, int scale, std::string& out) {
   const bool negative = std::signbit(value);
   const int precision = digits + scale;  // decimals before the point moves by the scale
-  if (precision < 0 || digits >= width || width > kMaxField) return fill(out, width, '*');
+  if (precision < 0 || digits >= width || width > kMaxField) return false;
   // The digits of |value| rounded to `precision` decimals, point removed: the result
   // is D x 10^-precision, and written times 10^scale it is D x 10^-digits.
   char buf[kMaxField + 400];
   const auto r =
       std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, precision);
-  if (r.ec != std::errc{}) return fill(out, width, '*');
+  if (r.ec != std::errc{}) return false;
   char* d = buf;
   for (const char* p = buf; p < r.ptr; ++p)
     if (*p != '.') *d++ = *p;
@@ -74,9 +89,10 @@ void edit_fixed(double value, int width, int digits, int scale, std::string& out
   while (int_begin < int_end && buf[int_begin] == '0') ++int_begin;
   const int int_len = int_end > int_begin ? int_end - int_begin : 0;
   int length = (negative ? 1 : 0) + int_len + 1 + digits;
-  const bool lead_zero = int_len == 0 && length < width;
+  // The zero before the point is written where there is room; "0." needs it.
+  const bool lead_zero = int_len == 0 && (length < width || digits == 0);
   if (lead_zero) ++length;
-  if (length > width) return fill(out, width, '*');
+  if (length > width) return false;
   fill(out, width - length, ' ');
   if (negative) out.push_back('-');
   if (lead_zero) out.push_back('0');
@@ -88,6 +104,7 @@ void edit_fixed(double value, int width, int digits, int scale, std::string& out
   } else {
     out.append(buf + int_end, static_cast<std::size_t>(digits));
   }
+  return true;
 }
 
 void edit_exponent(double value, int width, int digits, int scale, std::string& out) {
@@ -109,7 +126,7 @@ void edit_exponent(double value, int width, int digits, int scale, std::string& 
   const char* p = buf;
   for (; p < r.ptr && *p != 'e'; ++p)
     if (*p != '.') sig[n++] = *p;
-  const int e10 = std::atoi(p + 1);
+  const int e10 = exponent_of(buf, r.ptr);
   const int exponent = magnitude == 0.0 ? 0 : e10 + 1 - scale;
   const int abs_exp = std::abs(exponent);
   if (abs_exp > 999) return fill(out, width, '*');
@@ -145,25 +162,72 @@ void edit_exponent(double value, int width, int digits, int scale, std::string& 
   out.append(e, 4);
 }
 
+namespace {
+
+// Powers of ten as the Fortran runtime forms them, in the value's own precision.
+template <typename T>
+T power_of_ten(int n) {
+  T r = 1;
+  for (int i = 0; i < (n >= 0 ? n : -n); ++i) r *= 10;
+  return n >= 0 ? r : static_cast<T>(1.0 / static_cast<double>(r));
+}
+
+// The choice of Gw.d: -1 for E editing, else k, the number of digits before the point of
+// F editing (d-k decimals). The bounds 10^(k-1) * (1 - 0.5 * 10^-d) are formed in the
+// value's own precision, as gfortran does, and a value equal to a bound belongs to the
+// upper interval.
+template <typename T>
+int general_digits(T m, int d) {
+  const T exp_d = power_of_ten<T>(d);
+  const T r_sc = static_cast<T>(1) - static_cast<T>(0.5) / exp_d;
+  const T low = static_cast<T>(0.1 * static_cast<double>(r_sc));
+  if (m < low || static_cast<T>(0.5) >= exp_d - m) return -1;
+  // The first mid in 0..d+1 with m < 10^(mid-1) * r_sc; equality counts as above.
+  int lo = 0;
+  int hi = d + 1;
+  int lbound = 0;
+  int ubound = d + 1;
+  int mid = 0;
+  while (lo <= hi) {
+    mid = (lo + hi) / 2;
+    const T bound = power_of_ten<T>(mid - 1) * r_sc;
+    if (m < bound) {
+      ubound = mid;
+      if (ubound == lbound + 1) break;
+      hi = mid - 1;
+    } else if (m > bound) {
+      lbound = mid;
+      if (ubound == lbound + 1) {
+        ++mid;
+        break;
+      }
+      lo = mid + 1;
+    } else {
+      ++mid;
+      break;
+    }
+  }
+  return mid - 1;
+}
+
+}  // namespace
+
 void edit_general(double value, int width, int digits, int scale, std::string& out) {
   if (!std::isfinite(value)) return edit_not_finite(value, width, out);
   if (width <= 4 || digits < 1 || digits >= width)
     return edit_exponent(value, width, digits, scale, out);
-  if (value == 0.0) {  // F editing with d-1 decimals, as gfortran writes a zero
-    edit_fixed(value, width - 4, digits - 1, 0, out);
-    return fill(out, 4, ' ');
+  int k = 0;
+  int decimals = digits - 1;  // a zero: F editing with d-1 decimals
+  if (value != 0.0) {
+    const double m = std::fabs(value);
+    // A single-precision value (widened) is judged in single precision.
+    const bool single =
+        m <= static_cast<double>(FLT_MAX) && static_cast<double>(static_cast<float>(m)) == m;
+    k = single ? general_digits(static_cast<float>(m), digits) : general_digits(m, digits);
+    if (k < 0) return edit_exponent(value, width, digits, scale, out);
+    decimals = digits - k;
   }
-  // Decide by the value rounded to d significant digits: its decimal exponent e gives
-  // F editing with d-(e+1) decimals when 0.1 <= rounded < 10^d.
-  char buf[kMaxField + 16];
-  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                               std::chars_format::scientific, digits - 1);
-  if (r.ec != std::errc{}) return fill(out, width, '*');
-  const char* e =
-      static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(r.ptr - buf)));
-  const int e10 = std::atoi(e + 1);
-  if (e10 < -1 || e10 >= digits) return edit_exponent(value, width, digits, scale, out);
-  edit_fixed(value, width - 4, digits - (e10 + 1), 0, out);
+  if (!fixed_field(value, width - 4, decimals, 0, out)) return fill(out, width, '*');
   fill(out, 4, ' ');
 }
 

@@ -11,6 +11,8 @@ namespace kem::records {
 void edit_integer(long long value, int width, std::string& out);
 // Fw.d with scale factor k (the value is written times 10^k, as Fortran does).
 void edit_fixed(double value, int width, int digits, int scale, std::string& out);
+// Fw.d as above, appending nothing and returning false when the value does not fit.
+bool fixed_field(double value, int width, int digits, int scale, std::string& out);
 // Ew.d with scale factor k (0: 0.ddddE+xx, 1: d.ddddE+xx).
 void edit_exponent(double value, int width, int digits, int scale, std::string& out);
 // Gw.d: F editing of width w-4 and four blanks when the magnitude suits, else Ew.d.

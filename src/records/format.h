@@ -21,12 +21,12 @@ struct FormatItem {
   enum class Edit : char { none = 0, A = 'A', I = 'I', F = 'F', E = 'E', G = 'G' };
   Kind kind = Kind::literal;
   Edit edit = Edit::none;
-  int width = 0;      // w of a data descriptor (0 for a bare A), n of nX
-  int digits = 0;     // d of Fw.d, Ew.d, Gw.d
-  int scale = 0;      // k of kP
-  int repeat = 1;     // repeat count of a group
-  int partner = -1;   // matching group index
-  std::string text;   // literal text
+  int width = 0;     // w of a data descriptor (0 for a bare A), n of nX
+  int digits = 0;    // d of Fw.d, Ew.d, Gw.d
+  int scale = 0;     // k of kP
+  int repeat = 1;    // repeat count of a group
+  int partner = -1;  // matching group index
+  std::string text;  // literal text
 };
 
 class Format {

@@ -17,8 +17,8 @@ namespace kem::records {
 class Target {
  public:
   enum class Kind { integer, real, text };
-  Target(int& v) : kind_(Kind::integer), p_(&v) {}    // NOLINT(runtime/explicit)
-  Target(float& v) : kind_(Kind::real), p_(&v) {}     // NOLINT
+  Target(int& v) : kind_(Kind::integer), p_(&v) {}  // NOLINT(runtime/explicit)
+  Target(float& v) : kind_(Kind::real), p_(&v) {}   // NOLINT
   // Text: the field's characters, padded with blanks or cut to `size`.
   Target(char* buf, std::size_t size) : kind_(Kind::text), p_(buf), size_(size) {}
   Kind kind() const { return kind_; }
@@ -52,8 +52,7 @@ class InputUnit {
   }
   // As read, but the end of the file is an InputError: "<file>: line <n>: <what>",
   // for example what = "the deck ends before the risk cards of nuclide 3".
-  void read_required(const Format& format, std::span<const Target> targets,
-                     std::string_view what);
+  void read_required(const Format& format, std::span<const Target> targets, std::string_view what);
   void read_required(const Format& format, std::initializer_list<Target> targets,
                      std::string_view what) {
     read_required(format, std::span<const Target>(targets.begin(), targets.size()), what);
@@ -74,7 +73,6 @@ class InputUnit {
 // factor in force. Returns false when the text is not a number or lies outside the range
 // of single precision; `why` receives the reason ("cannot read ... as a number").
 bool read_integer_field(std::string_view field, int& value, std::string& why);
-bool read_real_field(std::string_view field, int digits, int scale, float& value,
-                     std::string& why);
+bool read_real_field(std::string_view field, int digits, int scale, float& value, std::string& why);
 
 }  // namespace kem::records

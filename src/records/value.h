@@ -10,12 +10,12 @@ class Value {
  public:
   enum class Kind : std::uint8_t { integer, real, text };
 
-  Value(int v) : kind_(Kind::integer), integer_(v) {}  // NOLINT(runtime/explicit)
-  Value(long long v) : kind_(Kind::integer), integer_(v) {}  // NOLINT
+  Value(int v) : kind_(Kind::integer), integer_(v) {}                   // NOLINT(runtime/explicit)
+  Value(long long v) : kind_(Kind::integer), integer_(v) {}             // NOLINT
   Value(float v) : kind_(Kind::real), real_(static_cast<double>(v)) {}  // NOLINT
-  Value(double v) : kind_(Kind::real), real_(v) {}  // NOLINT
+  Value(double v) : kind_(Kind::real), real_(v) {}                      // NOLINT
   Value(std::string_view v) : kind_(Kind::text), text_{v.data(), v.size()} {}  // NOLINT
-  Value(const char* v) : Value(std::string_view(v)) {}  // NOLINT
+  Value(const char* v) : Value(std::string_view(v)) {}                         // NOLINT
 
   Kind kind() const { return kind_; }
   long long integer() const { return integer_; }
