@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -69,41 +70,138 @@ void edit_fixed(double value, int width, int digits, int scale, std::string& out
   if (!fixed_field(value, width, digits, scale, out)) fill(out, width, '*');
 }
 
+namespace {
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kExactPow = 22;
+constexpr std::uint64_t kPow10Int[] = {1ull,         10ull,         100ull,        1000ull,
+                                       10000ull,     100000ull,     1000000ull,    10000000ull,
+                                       100000000ull, 1000000000ull, 10000000000ull};
+
+// x * 10^k with at most two roundings (the powers up to 10^22 are exact doubles), or
+// false when |k| is beyond that.
+bool times_power_of_ten(double x, int k, double& s) {
+  if (k >= 0) {
+    if (k > 2 * kExactPow) return false;
+    s = k <= kExactPow ? x * kPow10[k] : (x * kPow10[kExactPow]) * kPow10[k - kExactPow];
+  } else {
+    k = -k;
+    if (k > 2 * kExactPow) return false;
+    s = k <= kExactPow ? x / kPow10[k] : (x / kPow10[kExactPow]) / kPow10[k - kExactPow];
+  }
+  return true;
+}
+
+// Rounds s (an approximation of the exact scaled value, relative error below 4e-16) to an
+// integer, ties to even. False when s lies so near a tie that the approximation cannot
+// decide; the exact conversion then does.
+bool round_scaled(double s, std::uint64_t& n) {
+  const double whole = std::floor(s);
+  const double frac = s - whole;
+  if (std::fabs(frac - 0.5) <= s * 1e-15 + 1e-300) return false;
+  n = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1u : 0u);
+  return true;
+}
+
+void put_digits(std::uint64_t n, int count, char* digits) {
+  for (int i = count - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+}
+
+// The first `count` significant digits of x > 0, rounded to nearest with ties to even
+// (of the exact binary value), and the decimal exponent of the first digit.
+int significant_digits(double x, int count, char* digits) {
+  if (count <= 9) {
+    int e2 = 0;
+    std::frexp(x, &e2);
+    int e10 = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398120));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      double s = 0.0;
+      if (!times_power_of_ten(x, count - 1 - e10, s)) break;
+      if (s >= kPow10[count]) {
+        ++e10;
+        continue;
+      }
+      if (s < kPow10[count - 1]) {
+        --e10;
+        continue;
+      }
+      std::uint64_t n = 0;
+      if (!round_scaled(s, n)) break;
+      if (n == kPow10Int[count]) {  // 9.99995 rolls over to the next power
+        n = kPow10Int[count - 1];
+        ++e10;
+      }
+      put_digits(n, count, digits);
+      return e10;
+    }
+  }
+  char buf[kMaxField + 16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, count - 1);
+  int n = 0;
+  for (const char* p = buf; p < r.ptr && *p != 'e'; ++p)
+    if (*p != '.') digits[n++] = *p;
+  return exponent_of(buf, r.ptr);
+}
+
+// The digits D of x >= 0 rounded to `decimals` decimals (x ~ D x 10^-decimals), without
+// leading zeros except a lone "0"; returns their number.
+int fixed_digits(double x, int decimals, char* digits) {
+  if (decimals <= kExactPow) {
+    const double s = x * kPow10[decimals];
+    std::uint64_t n = 0;
+    if (s < 1e15 && round_scaled(s, n)) {
+      const auto r = std::to_chars(digits, digits + 24, n);
+      return static_cast<int>(r.ptr - digits);
+    }
+  }
+  char buf[kMaxField + 400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
+  int n = 0;
+  const char* p = buf;
+  while (p + 1 < r.ptr && *p == '0' && p[1] != '.') ++p;  // keep at most one leading zero
+  for (; p < r.ptr; ++p)
+    if (*p != '.') digits[n++] = *p;
+  return n;
+}
+
+}  // namespace
+
 bool fixed_field(double value, int width, int digits, int scale, std::string& out) {
   const bool negative = std::signbit(value);
   const int precision = digits + scale;  // decimals before the point moves by the scale
   if (precision < 0 || digits >= width || width > kMaxField) return false;
-  // The digits of |value| rounded to `precision` decimals, point removed: the result
-  // is D x 10^-precision, and written times 10^scale it is D x 10^-digits.
-  char buf[kMaxField + 400];
-  const auto r =
-      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, precision);
-  if (r.ec != std::errc{}) return false;
-  char* d = buf;
-  for (const char* p = buf; p < r.ptr; ++p)
-    if (*p != '.') *d++ = *p;
-  const int n = static_cast<int>(d - buf);
+  // The digits of |value| rounded to `precision` decimals: the result is D x 10^-precision,
+  // and written times 10^scale it is D x 10^-digits.
+  char d[kMaxField + 400];
+  const int n = fixed_digits(std::fabs(value), precision, d);
   // Integer part: the first n - digits digits, leading zeros dropped.
   int int_begin = 0;
   const int int_end = n - digits;
-  while (int_begin < int_end && buf[int_begin] == '0') ++int_begin;
+  while (int_begin < int_end && d[int_begin] == '0') ++int_begin;
   const int int_len = int_end > int_begin ? int_end - int_begin : 0;
   int length = (negative ? 1 : 0) + int_len + 1 + digits;
   // The zero before the point is written where there is room; "0." needs it.
   const bool lead_zero = int_len == 0 && (length < width || digits == 0);
   if (lead_zero) ++length;
   if (length > width) return false;
-  fill(out, width - length, ' ');
-  if (negative) out.push_back('-');
-  if (lead_zero) out.push_back('0');
-  if (int_len > 0) out.append(buf + int_begin, static_cast<std::size_t>(int_len));
-  out.push_back('.');
+  char field[kMaxField];
+  char* p = field;
+  for (int i = length; i < width; ++i) *p++ = ' ';
+  if (negative) *p++ = '-';
+  if (lead_zero) *p++ = '0';
+  for (int i = int_begin; i < int_end; ++i) *p++ = d[i];
+  *p++ = '.';
   if (int_end < 0) {  // fewer digits than decimals: zeros after the point first
-    fill(out, -int_end, '0');
-    out.append(buf, static_cast<std::size_t>(n));
+    for (int i = 0; i < -int_end; ++i) *p++ = '0';
+    for (int i = 0; i < n; ++i) *p++ = d[i];
   } else {
-    out.append(buf + int_end, static_cast<std::size_t>(digits));
+    for (int i = int_end; i < n; ++i) *p++ = d[i];
   }
+  out.append(field, static_cast<std::size_t>(p - field));
   return true;
 }
 
@@ -116,50 +214,44 @@ void edit_exponent(double value, int width, int digits, int scale, std::string& 
     return fill(out, width, '*');
   const bool negative = std::signbit(value);
   const double magnitude = std::fabs(value);
-  char buf[kMaxField + 16];
-  const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
-                               significant - 1);
-  if (r.ec != std::errc{}) return fill(out, width, '*');
-  // buf holds d[.ddd]e(+|-)xx
   char sig[kMaxField + 16];
-  int n = 0;
-  const char* p = buf;
-  for (; p < r.ptr && *p != 'e'; ++p)
-    if (*p != '.') sig[n++] = *p;
-  const int e10 = exponent_of(buf, r.ptr);
-  const int exponent = magnitude == 0.0 ? 0 : e10 + 1 - scale;
+  int exponent = 0;
+  if (magnitude == 0.0) {
+    std::memset(sig, '0', static_cast<std::size_t>(significant));
+  } else {
+    exponent = significant_digits(magnitude, significant, sig) + 1 - scale;
+  }
   const int abs_exp = std::abs(exponent);
   if (abs_exp > 999) return fill(out, width, '*');
   // Mantissa length: point plus significant digits plus the zeros of a negative scale.
-  int length = (negative ? 1 : 0) + 1 + n + (scale < 0 ? -scale : 0) + 4;
+  int length = (negative ? 1 : 0) + 1 + significant + (scale < 0 ? -scale : 0) + 4;
   const bool lead_zero = scale <= 0 && length < width;
   if (lead_zero) ++length;
   if (length > width) return fill(out, width, '*');
-  fill(out, width - length, ' ');
-  if (negative) out.push_back('-');
+  char field[kMaxField];
+  char* p = field;
+  for (int i = length; i < width; ++i) *p++ = ' ';
+  if (negative) *p++ = '-';
   if (scale <= 0) {
-    if (lead_zero) out.push_back('0');
-    out.push_back('.');
-    fill(out, -scale, '0');
-    out.append(sig, static_cast<std::size_t>(n));
+    if (lead_zero) *p++ = '0';
+    *p++ = '.';
+    for (int i = 0; i < -scale; ++i) *p++ = '0';
+    for (int i = 0; i < significant; ++i) *p++ = sig[i];
   } else {
-    out.append(sig, static_cast<std::size_t>(scale));
-    out.push_back('.');
-    out.append(sig + scale, static_cast<std::size_t>(n - scale));
+    for (int i = 0; i < scale; ++i) *p++ = sig[i];
+    *p++ = '.';
+    for (int i = scale; i < significant; ++i) *p++ = sig[i];
   }
-  char e[4];
   if (abs_exp <= 99) {
-    e[0] = 'E';
-    e[1] = exponent < 0 ? '-' : '+';
-    e[2] = static_cast<char>('0' + abs_exp / 10);
-    e[3] = static_cast<char>('0' + abs_exp % 10);
+    *p++ = 'E';
+    *p++ = exponent < 0 ? '-' : '+';
   } else {  // three exponent digits take the place of the letter
-    e[0] = exponent < 0 ? '-' : '+';
-    e[1] = static_cast<char>('0' + abs_exp / 100);
-    e[2] = static_cast<char>('0' + abs_exp / 10 % 10);
-    e[3] = static_cast<char>('0' + abs_exp % 10);
+    *p++ = exponent < 0 ? '-' : '+';
+    *p++ = static_cast<char>('0' + abs_exp / 100);
   }
-  out.append(e, 4);
+  *p++ = static_cast<char>('0' + abs_exp / 10 % 10);
+  *p++ = static_cast<char>('0' + abs_exp % 10);
+  out.append(field, static_cast<std::size_t>(p - field));
 }
 
 namespace {

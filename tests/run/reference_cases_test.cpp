@@ -46,7 +46,9 @@ TEST_P(ReferenceCase, MatchesExpectedFilesByteForByte) {
                                : status == 1 ? Outcome::fatal_stop
                                              : Outcome::input_error;
   ASSERT_EQ(first.outcome, want_outcome) << first.message;
-  if (status == 1) EXPECT_EQ(first.message + "\n", test::read_file(expected / "stdout"));
+  if (status == 1) {
+    EXPECT_EQ(first.message + "\n", test::read_file(expected / "stdout"));
+  }
   if (status == 2) {
     EXPECT_EQ(first.message + "\n", test::read_file(expected / "stderr"));
     return;  // after an input error only the status and the message are comparable

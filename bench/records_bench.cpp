@@ -1,0 +1,148 @@
+// Rendering speed of report and results-file rows, next to snprintf of the same values
+// in the same binary. Items are records; bytes are the characters of the records.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "records/output_unit.h"
+#include "records/value.h"
+
+namespace {
+
+using kem::records::Format;
+using kem::records::Value;
+using kem::records::ValueList;
+
+constexpr int kRows = 256;
+
+// Values over the magnitudes a report shows, both signs, some zeros.
+std::vector<float> sample_values(std::size_t n) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> mantissa(1.0f, 10.0f);
+  std::uniform_int_distribution<int> exponent(-30, 20);
+  std::vector<float> v(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const int e = exponent(rng);
+    float x = mantissa(rng) * std::pow(10.0f, static_cast<float>(e));
+    if (i % 7 == 3) x = -x;
+    if (i % 29 == 5) x = 0.0f;
+    v[i] = x;
+  }
+  return v;
+}
+
+void BM_RenderResultsRow(benchmark::State& state) {
+  static const Format kRow("(1P,12(A1,E12.5))");
+  const std::vector<float> v = sample_values(kRows * 12);
+  std::vector<ValueList> rows(kRows);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < 12; ++c) rows[r].push_tabbed(v[static_cast<std::size_t>(r * 12 + c)]);
+  std::string out;
+  out.reserve(1 << 20);
+  std::size_t bytes = 0;
+  int r = 0;
+  for (auto _ : state) {
+    kem::records::render(kRow, rows[static_cast<std::size_t>(r)], out);
+    if (++r == kRows) r = 0;
+    if (out.size() > (1 << 19)) {
+      bytes += out.size();
+      benchmark::DoNotOptimize(out.data());
+      out.clear();
+    }
+  }
+  bytes += out.size();
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_RenderResultsRow);
+
+void BM_SnprintfResultsRow(benchmark::State& state) {
+  const std::vector<float> v = sample_values(kRows * 12);
+  std::string out;
+  out.reserve(1 << 20);
+  std::size_t bytes = 0;
+  int r = 0;
+  char buf[256];
+  for (auto _ : state) {
+    char* p = buf;
+    for (int c = 0; c < 12; ++c)
+      p += std::snprintf(p, 32, "\t%12.5E",
+                         static_cast<double>(v[static_cast<std::size_t>(r * 12 + c)]));
+    *p++ = '\r';
+    *p++ = '\n';
+    out.append(buf, static_cast<std::size_t>(p - buf));
+    if (++r == kRows) r = 0;
+    if (out.size() > (1 << 19)) {
+      bytes += out.size();
+      benchmark::DoNotOptimize(out.data());
+      out.clear();
+    }
+  }
+  bytes += out.size();
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_SnprintfResultsRow);
+
+void BM_RenderReportRow(benchmark::State& state) {
+  static const Format kRow("(1X,A8,1X,9(2X,1P,E11.4))");
+  const std::vector<float> v = sample_values(kRows * 9);
+  std::vector<ValueList> rows(kRows);
+  for (int r = 0; r < kRows; ++r) {
+    rows[r].push(std::string_view("CS-137  "));
+    for (int c = 0; c < 9; ++c) rows[r].push(v[static_cast<std::size_t>(r * 9 + c)]);
+  }
+  std::string out;
+  out.reserve(1 << 20);
+  std::size_t bytes = 0;
+  int r = 0;
+  for (auto _ : state) {
+    kem::records::render(kRow, rows[static_cast<std::size_t>(r)], out);
+    if (++r == kRows) r = 0;
+    if (out.size() > (1 << 19)) {
+      bytes += out.size();
+      benchmark::DoNotOptimize(out.data());
+      out.clear();
+    }
+  }
+  bytes += out.size();
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_RenderReportRow);
+
+void BM_SnprintfReportRow(benchmark::State& state) {
+  const std::vector<float> v = sample_values(kRows * 9);
+  std::string out;
+  out.reserve(1 << 20);
+  std::size_t bytes = 0;
+  int r = 0;
+  char buf[256];
+  for (auto _ : state) {
+    char* p = buf;
+    p += std::snprintf(p, 32, " %8.8s ", "CS-137  ");
+    for (int c = 0; c < 9; ++c)
+      p += std::snprintf(p, 32, "  %11.4E",
+                         static_cast<double>(v[static_cast<std::size_t>(r * 9 + c)]));
+    *p++ = '\r';
+    *p++ = '\n';
+    out.append(buf, static_cast<std::size_t>(p - buf));
+    if (++r == kRows) r = 0;
+    if (out.size() > (1 << 19)) {
+      bytes += out.size();
+      benchmark::DoNotOptimize(out.data());
+      out.clear();
+    }
+  }
+  bytes += out.size();
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_SnprintfReportRow);
+
+}  // namespace
+
+BENCHMARK_MAIN();
