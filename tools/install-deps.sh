@@ -5,7 +5,8 @@ set -euo pipefail
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 for pkg in g++ clang cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev gfortran \
-           clang-format python3; do
+           clang-format python3 libcli11-dev nlohmann-json3-dev libxlsxwriter-dev \
+           libtomlplusplus-dev libopenmpi-dev openmpi-bin chromium nodejs; do
   have "$pkg" || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then
