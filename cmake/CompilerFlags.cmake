@@ -16,3 +16,18 @@ if(KEM_SANITIZE)
     -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(kem_flags INTERFACE -fsanitize=address,undefined)
 endif()
+
+# The fuzz targets of fuzz/ (clang only): every object built with coverage for libFuzzer
+# and the address and undefined-behaviour sanitizers, findings fatal; the targets link
+# libFuzzer's main through kem_fuzz_flags.
+option(KEM_BUILD_FUZZ "Build the libFuzzer targets of fuzz/ (needs clang++)" OFF)
+if(KEM_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "KEM_BUILD_FUZZ needs clang++ (CMAKE_CXX_COMPILER=clang++)")
+  endif()
+  target_compile_options(kem_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(kem_flags INTERFACE -fsanitize=address,undefined)
+  add_library(kem_fuzz_flags INTERFACE)
+  target_link_options(kem_fuzz_flags INTERFACE -fsanitize=fuzzer)
+endif()
