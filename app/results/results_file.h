@@ -1,0 +1,109 @@
+// The results file KEM.GRP of a finished run as named tables with headers and units.
+// KEM.GRP holds numbers only; the deck beside it (KEM.INP) gives the nuclide names, their
+// count, the radon group and the report years that fix how many values each block holds.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kem::app {
+
+struct Column {
+  std::string name;  // snake_case, unique within its table
+  std::string unit;  // "" for labels and pure numbers
+};
+
+// A number (as read from the results file) or a text label; an empty text is a cell the
+// results file has no value for.
+using Cell = std::variant<double, std::string>;
+
+inline bool is_number(const Cell& cell) {
+  return std::holds_alternative<double>(cell);
+}
+
+struct Table {
+  std::string name;   // file-name friendly: annual_transport, grand_totals, ...
+  std::string title;  // one line for people
+  std::vector<Column> columns;
+  std::vector<std::vector<Cell>> rows;
+
+  // Index of a column, or -1.
+  int column_index(std::string_view column) const;
+  // The number in a row and column; a ToolError for an unknown column or a text cell.
+  double number(std::size_t row, std::string_view column) const;
+  std::string text(std::size_t row, std::string_view column) const;
+  // First row whose column `key` holds the text `value`, or -1.
+  int find_row(std::string_view key, std::string_view value) const;
+};
+
+// What the deck tells a reader of the results file.
+struct RunInfo {
+  std::string title;     // card 1, trailing blanks removed
+  std::string location;  // site location of card 2
+  int simulation_years = 0;
+  int report_offset = 0;
+  int report_interval = 1;
+  int population_effect_years = 0;
+  double onsite_population = 0.0;
+  double local_population = 0.0;
+  double contaminated_area = 0.0;   // m^2
+  bool infiltration_model = false;  // the deck asks for the infiltration model
+  bool radon_group = false;
+  std::vector<std::string> nuclides;  // slots 1..N, trailing blanks removed
+
+  int nuclide_count() const { return static_cast<int>(nuclides.size()); }
+  std::vector<int> report_years() const;
+  // Years of the in-growth correction tables written before the first year.
+  std::vector<int> dnie_years() const;
+  // Rows of the end-of-run tables: the nuclides and, with a radon group, the radon total.
+  std::vector<std::string> reported_slots() const;
+};
+
+// Reads the deck KEM.INP of a run directory with the model's own reader. A deck the
+// model cannot read is a ToolError that carries the reader's message.
+RunInfo read_run_info(const std::filesystem::path& run_directory);
+
+struct PeakValue {
+  double value = 0.0;
+  int year = 0;  // 0 when the maximum was never set
+};
+
+class ResultsTables {
+ public:
+  ResultsTables(RunInfo run, std::vector<Table> tables)
+      : run_(std::move(run)), tables_(std::move(tables)) {}
+
+  const RunInfo& run() const { return run_; }
+  const std::vector<Table>& tables() const { return tables_; }
+  const Table* find(std::string_view name) const;
+  // A ToolError when the table is absent (radon_annual without a radon group, ...).
+  const Table& table(std::string_view name) const;
+
+  // The lookups of the run's headline figures.
+  double grand_total_health_effects() const;  // residual + population, health effects
+  double population_health_effects() const;   // over the population effect years
+  double residual_health_effects() const;     // from the residual release
+  double total_fatal_cancer_rate() const;     // collective, all pathways, deaths/yr
+  // Highest yearly well-water concentration over the whole run (Bq/m^3) and its year.
+  PeakValue peak_onsite_well(std::string_view nuclide) const;
+  PeakValue peak_local_well(std::string_view nuclide) const;
+
+ private:
+  RunInfo run_;
+  std::vector<Table> tables_;
+};
+
+// Splits the text of a results file into its tables. A ToolError, naming `file_name`
+// and the line, for a file without its closing quote record (an incomplete run) and for
+// blocks that do not match the deck.
+ResultsTables parse_results(std::string_view text, const RunInfo& run,
+                            std::string_view file_name = "KEM.GRP");
+
+// KEM.INP and KEM.GRP of a run directory.
+ResultsTables read_results(const std::filesystem::path& run_directory);
+
+}  // namespace kem::app
