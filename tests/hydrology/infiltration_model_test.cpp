@@ -80,7 +80,7 @@ TEST(InfiltrationHour, SnowAndMelt) {
   }
 }
 
-TEST(InfiltrationHour, DISABLED_SurfacePartition) {
+TEST(InfiltrationHour, SurfacePartition) {
   const HourParameters p = reference_hour();  // K 6e-4, n_g 0.11, n_p 0.19, H 1.3
   struct Row {
     int line;
@@ -106,7 +106,9 @@ TEST(InfiltrationHour, DISABLED_SurfacePartition) {
       // ... limited by the drained depth left.
       {__LINE__, 2e-3f, 1e-4f, 0.0f, 1e-4f, 1e-3f, 1e-4, 0, 1.9e-5, 1.1e-4, 6e-4},
       // Drainage limited by the gravity water left above the bottom, none once drained.
-      {__LINE__, 0.0f, 0.0f, 0.0f, 0.09f, 1.299f, 0, 0, 0, 0, 0.11 * (1.3 - 1.299)},
+      // The layer and the drained depth are the single values of 1.3 and 1.299: their
+      // difference is 0.99993e-3, not 1e-3.
+      {__LINE__, 0.0f, 0.0f, 0.0f, 0.09f, 1.299f, 0, 0, 0, 0, 0.11 * (wide(1.3f) - wide(1.299f))},
       {__LINE__, 0.0f, 0.0f, 0.0f, 0.09f, 1.3f, 0, 0, 0, 0, 0},
       {__LINE__, 0.0f, 0.0f, 0.0f, 0.09f, 1.7f, 0, 0, 0, 0, 0},
   };
@@ -224,21 +226,54 @@ TEST(InfiltrationModel, NeverStopsAfterTheFirstYear) {
   EXPECT_EQ(run.units.report.buffer().find("FOR YEAR  3*"), std::string::npos);
 }
 
-TEST(InfiltrationModel, DISABLED_StopsAfterTenYearsWithoutSettling) {
-  // A deep, slowly draining layer whose pellicular deficit keeps shrinking from year to
-  // year, so the infiltration keeps changing by more than 2 %.
-  DeckValues deck = test::climate_reference_deck();
-  deck.top_layer_permeability = 2.0e-5f;
-  deck.initial_pellicular_deficit = 0.0f;
-  deck.initial_gravity_deficit = 0.0f;
-  ClimateText c = showery_year();
-  c.sunshine.fill(0.0f);
-  ModelRun run;
-  run_model("model-ten-years", deck, c.text(), 40.0f, run);
-  EXPECT_EQ(run.model->model_years, 10);
-  const std::string& grp = run.units.results.buffer();
-  EXPECT_NE(grp.find("\t   10\t"), std::string::npos);
-  EXPECT_EQ(grp.find("\t   11\t"), std::string::npos);
+TEST(InfiltrationModel, StopsAfterTenYearsWithoutSettling) {
+  // Drainage out of the bottom runs at the permeability until the layer has drained to
+  // its bottom; after that it follows the gravity recharge, which only a pellicular store
+  // refilled by the year's rain lets through. A sound soil therefore settles within a few
+  // years: a deep layer with full stores drains at the permeability in every hour of every
+  // year and stops after year 2. Only a deck the reader does not check keeps changing: a
+  // negative permeability drains the same negative depth every year, and a change of 0 is
+  // never within 2 % of a negative infiltration, so the tenth year ends the model.
+  struct Row {
+    int line;
+    float permeability;
+    float pellicular_deficit;
+    float gravity_deficit;
+    float sunshine;
+    float thickness;
+    int years;
+  };
+  const Row rows[] = {
+      {__LINE__, 2.0e-5f, 0.0f, 0.0f, 0.0f, 40.0f, 2},
+      {__LINE__, 2.0e-5f, 0.0f, 0.0f, 6.0f, 40.0f, 2},
+      {__LINE__, -2.0e-5f, 0.09f, 0.3f, 6.0f, 1.3f, 10},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    DeckValues deck = test::climate_reference_deck();
+    deck.top_layer_permeability = row.permeability;
+    deck.initial_pellicular_deficit = row.pellicular_deficit;
+    deck.initial_gravity_deficit = row.gravity_deficit;
+    ClimateText c = showery_year();
+    c.sunshine.fill(row.sunshine);
+    ModelRun run;
+    run_model("model-years", deck, c.text(), row.thickness, run);
+    EXPECT_EQ(run.model->model_years, row.years);
+    // One record per model year, the last one that of the last year.
+    const std::string& grp = run.units.results.buffer();
+    char last[16];
+    std::snprintf(last, sizeof last, "\t%5d\t", row.years);
+    char beyond[16];
+    std::snprintf(beyond, sizeof beyond, "\t%5d\t", row.years + 1);
+    EXPECT_NE(grp.find(last), std::string::npos);
+    EXPECT_EQ(grp.find(beyond), std::string::npos);
+    // The outputs are those of the last year and nothing follows its block.
+    EXPECT_EQ(run.model->infiltration_change, 0.0f);
+    const std::string& out = run.units.report.buffer();
+    const std::string tail = " CHANGE OF TOTAL ANNUAL INFILTRATION=   0.00E+00\r\n";
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+  }
 }
 
 TEST(InfiltrationModel, FreezingHoursAddTheirRainToTheSnow) {
