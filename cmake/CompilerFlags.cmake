@@ -1,5 +1,6 @@
 # Every compiler flag of the project lives here.
 option(KEM_SANITIZE "Build with -fsanitize=address,undefined" OFF)
+option(KEM_TSAN "Build with -fsanitize=thread (threaded sweep test)" OFF)
 option(KEM_TEST_BUILD "Test build: checks of the standard library's preconditions" OFF)
 
 add_library(kem_flags INTERFACE)
@@ -30,4 +31,11 @@ if(KEM_BUILD_FUZZ)
   target_link_options(kem_flags INTERFACE -fsanitize=address,undefined)
   add_library(kem_fuzz_flags INTERFACE)
   target_link_options(kem_fuzz_flags INTERFACE -fsanitize=fuzzer)
+endif()
+if(KEM_TSAN)
+  if(KEM_SANITIZE)
+    message(FATAL_ERROR "KEM_TSAN and KEM_SANITIZE exclude each other")
+  endif()
+  target_compile_options(kem_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(kem_flags INTERFACE -fsanitize=thread)
 endif()
