@@ -1,0 +1,49 @@
+// One CSV file per table: a header row of names with their units, then the rows.
+#include <fstream>
+
+#include "cli/tool_error.h"
+#include "export/export_tables.h"
+
+namespace kem::app {
+namespace {
+
+// Quoted only where the text needs it, as spreadsheets read CSV.
+std::string csv_field(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string cell_text(const Cell& cell) {
+  return is_number(cell) ? number_text(std::get<double>(cell))
+                         : csv_field(std::get<std::string>(cell));
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> write_csv_tables(const ResultsTables& results,
+                                                    const std::filesystem::path& out_dir) {
+  std::vector<std::filesystem::path> written;
+  for (const Table& table : results.tables()) {
+    std::filesystem::path path = out_dir / (table.name + ".csv");
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+      out << (c ? "," : "") << csv_field(header_text(table.columns[c]));
+    }
+    out << "\n";
+    for (const auto& row : table.rows) {
+      for (std::size_t c = 0; c < row.size(); ++c) out << (c ? "," : "") << cell_text(row[c]);
+      out << "\n";
+    }
+    out.close();
+    if (!out) throw ToolError("cannot write " + path.string());
+    written.push_back(path);
+  }
+  return written;
+}
+
+}  // namespace kem::app

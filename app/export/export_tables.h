@@ -1,0 +1,38 @@
+// The tables of a results file written for other tools: one CSV file per table, one JSON
+// file, or one spreadsheet workbook with a sheet per table.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "results/results_file.h"
+
+namespace kem::app {
+
+enum class ExportFormat { csv, json, xlsx };
+
+// "csv", "json", "xlsx"; a ToolError for anything else.
+ExportFormat parse_export_format(std::string_view name);
+
+// A header cell: the column's name and, when it has one, its unit in brackets.
+std::string header_text(const Column& column);
+// A number as the shortest text that reads back to the same value; NaN and infinities
+// as "NaN", "Infinity" and "-Infinity".
+std::string number_text(double value);
+
+// Writes into `out_dir` (created when missing) and returns the paths of the files
+// written: <table>.csv for each table, KEM.json, or KEM.xlsx. A ToolError when a file
+// cannot be written.
+std::vector<std::filesystem::path> write_csv_tables(const ResultsTables& results,
+                                                    const std::filesystem::path& out_dir);
+std::filesystem::path write_json_tables(const ResultsTables& results,
+                                        const std::filesystem::path& out_dir);
+std::filesystem::path write_xlsx_workbook(const ResultsTables& results,
+                                          const std::filesystem::path& out_dir);
+
+std::vector<std::filesystem::path> export_tables(const ResultsTables& results, ExportFormat format,
+                                                 const std::filesystem::path& out_dir);
+
+}  // namespace kem::app

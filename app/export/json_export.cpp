@@ -1,0 +1,62 @@
+// One JSON file: the run as the deck describes it, then every table with its columns
+// (name and unit) and its rows as arrays; a value that is not finite is null.
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "cli/tool_error.h"
+#include "export/export_tables.h"
+
+namespace kem::app {
+namespace {
+
+nlohmann::json run_json(const RunInfo& run) {
+  return {{"title", run.title},
+          {"location", run.location},
+          {"simulation_years", run.simulation_years},
+          {"report_years", run.report_years()},
+          {"nuclides", run.nuclides},
+          {"radon_group", run.radon_group},
+          {"infiltration_model", run.infiltration_model},
+          {"population_effect_years", run.population_effect_years},
+          {"onsite_population", run.onsite_population},
+          {"local_population", run.local_population}};
+}
+
+nlohmann::json table_json(const Table& table) {
+  nlohmann::json columns = nlohmann::json::array();
+  for (const Column& c : table.columns) columns.push_back({{"name", c.name}, {"unit", c.unit}});
+  nlohmann::json rows = nlohmann::json::array();
+  for (const auto& row : table.rows) {
+    nlohmann::json cells = nlohmann::json::array();
+    for (const Cell& cell : row) {
+      if (!is_number(cell)) {
+        const std::string& text = std::get<std::string>(cell);
+        cells.push_back(text.empty() ? nlohmann::json() : nlohmann::json(text));
+      } else if (double v = std::get<double>(cell); std::isfinite(v)) {
+        cells.push_back(v);
+      } else {
+        cells.push_back(nullptr);
+      }
+    }
+    rows.push_back(std::move(cells));
+  }
+  return {{"name", table.name}, {"title", table.title}, {"columns", columns}, {"rows", rows}};
+}
+
+}  // namespace
+
+std::filesystem::path write_json_tables(const ResultsTables& results,
+                                        const std::filesystem::path& out_dir) {
+  nlohmann::json tables = nlohmann::json::array();
+  for (const Table& t : results.tables()) tables.push_back(table_json(t));
+  nlohmann::json document = {{"run", run_json(results.run())}, {"tables", tables}};
+  std::filesystem::path path = out_dir / "KEM.json";
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << document.dump(1) << "\n";
+  out.close();
+  if (!out) throw ToolError("cannot write " + path.string());
+  return path;
+}
+
+}  // namespace kem::app

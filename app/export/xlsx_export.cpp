@@ -1,0 +1,72 @@
+// One workbook with a sheet per table: a bold header row of names with their units
+// (frozen), then the rows; numbers are cells of numbers, labels cells of text.
+#include <xlsxwriter.h>
+
+#include <cmath>
+
+#include "cli/tool_error.h"
+#include "export/export_tables.h"
+
+namespace kem::app {
+namespace {
+
+void check(lxw_error error, const std::filesystem::path& path) {
+  if (error != LXW_NO_ERROR) {
+    throw ToolError("cannot write " + path.string() + ": " + lxw_strerror(error));
+  }
+}
+
+}  // namespace
+
+std::filesystem::path write_xlsx_workbook(const ResultsTables& results,
+                                          const std::filesystem::path& out_dir) {
+  std::filesystem::path path = out_dir / "KEM.xlsx";
+  lxw_workbook* book = workbook_new(path.c_str());
+  if (book == nullptr) throw ToolError("cannot create " + path.string());
+  lxw_format* bold = workbook_add_format(book);
+  format_set_bold(bold);
+  lxw_format* number = workbook_add_format(book);
+  format_set_num_format(number, "0.00000E+00");
+  try {
+    for (const Table& table : results.tables()) {
+      // Sheet names are the table names: at most 31 characters of [a-z0-9_].
+      lxw_worksheet* sheet = workbook_add_worksheet(book, table.name.c_str());
+      if (sheet == nullptr)
+        throw ToolError("cannot add the sheet " + table.name + " to " + path.string());
+      for (std::size_t c = 0; c < table.columns.size(); ++c) {
+        auto col = static_cast<lxw_col_t>(c);
+        check(worksheet_write_string(sheet, 0, col, header_text(table.columns[c]).c_str(), bold),
+              path);
+        worksheet_set_column(sheet, col, col, c == 0 ? 14.0 : 16.0, nullptr);
+      }
+      worksheet_freeze_panes(sheet, 1, 0);
+      for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        auto row = static_cast<lxw_row_t>(r + 1);
+        const auto& cells = table.rows[r];
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+          auto col = static_cast<lxw_col_t>(c);
+          if (!is_number(cells[c])) {
+            const std::string& text = std::get<std::string>(cells[c]);
+            if (!text.empty())
+              check(worksheet_write_string(sheet, row, col, text.c_str(), nullptr), path);
+            continue;
+          }
+          double v = std::get<double>(cells[c]);
+          if (!std::isfinite(v)) {
+            check(worksheet_write_string(sheet, row, col, number_text(v).c_str(), nullptr), path);
+          } else {
+            bool whole = v == std::floor(v) && std::fabs(v) < 1.0e6;
+            check(worksheet_write_number(sheet, row, col, v, whole ? nullptr : number), path);
+          }
+        }
+      }
+    }
+  } catch (...) {
+    workbook_close(book);
+    throw;
+  }
+  check(workbook_close(book), path);
+  return path;
+}
+
+}  // namespace kem::app
