@@ -2,6 +2,7 @@
 #include "hydrology/infiltration_model.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "hydrology/climate_file.h"
 #include "records/format.h"
@@ -233,7 +234,7 @@ void infiltration_model(const DeckValues& deck, float model_thickness, Infiltrat
   write_set_up(p, deck, model, units.report);
 
   float previous = 0.0f;
-  for (int y = 1; y <= model.most_model_years; ++y) {
+  for (int y = 1; y <= model.most_model_years && y <= kMostModelYears; ++y) {
     model.year = ModelYearTotals{};
     simulate_model_year(p, model, model.climate, model.stores, model.year);
     const float change = model.year.infiltration - previous;
@@ -242,6 +243,7 @@ void infiltration_model(const DeckValues& deck, float model_thickness, Infiltrat
     write_model_year(y, model.year, model.stores, change, units.report, units.results);
 
     model.model_years = y;
+    model.years[static_cast<std::size_t>(y)] = ModelYearRecord{model.year, model.stores, change};
     model.infiltration_change = change;
     model.top_layer_infiltration = model.year.infiltration;
     model.annual_precipitation = model.year.precipitation;

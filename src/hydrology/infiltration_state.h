@@ -35,19 +35,30 @@ struct ModelYearTotals {
   float infiltration = 0.0f;   //!< m, drainage out of the bottom of the modelled layer
 };
 
+inline constexpr int kMostModelYears = 10;
+
+// What one model year left: its totals, the stores after its last hour and the change of
+// its infiltration from the year before (the values of its report block and record).
+struct ModelYearRecord {
+  ModelYearTotals totals;
+  WaterStores stores;
+  float change = 0.0f;  //!< m/yr
+};
+
 struct InfiltrationState {
   ClimateYear climate;
   WaterStores stores;
   ModelYearTotals year;  // the model year being stepped (after the model: the last one)
 
   // Outputs of the last model year
-  float model_thickness = 0.0f;         //!< m, H as modelled (at least 1.0 m)
-  float top_layer_infiltration = 0.0f;  //!< m/yr
-  float annual_precipitation = 0.0f;    //!< m/yr, the model's own total
-  float annual_runoff = 0.0f;           //!< m/yr, magnitude
-  float annual_evaporation = 0.0f;      //!< m/yr
-  float infiltration_change = 0.0f;     //!< m/yr, C of the last model year
-  int model_years = 0;                  //!< years stepped
+  float model_thickness = 0.0f;                      //!< m, H as modelled (at least 1.0 m)
+  float top_layer_infiltration = 0.0f;               //!< m/yr
+  float annual_precipitation = 0.0f;                 //!< m/yr, the model's own total
+  float annual_runoff = 0.0f;                        //!< m/yr, magnitude
+  float annual_evaporation = 0.0f;                   //!< m/yr
+  float infiltration_change = 0.0f;                  //!< m/yr, C of the last model year
+  int model_years = 0;                               //!< years stepped
+  Array1<ModelYearRecord, kMostModelYears> years{};  // model years 1..model_years
 
   // Built-in constants
   float time_step = 1.0f;                          //!< h, "TIME STEP FOR MODEL"
@@ -60,7 +71,7 @@ struct InfiltrationState {
   float rainfall_unit = 0.0001f;                   //!< m/h per 0.1 mm/h
   float smallest_thickness = 1.0f;                 //!< m
   float convergence_tolerance = 0.02f;             //!< - of the previous year's infiltration
-  int most_model_years = 10;                       //!< years
+  int most_model_years = kMostModelYears;          //!< years
 };
 
 }  // namespace kem

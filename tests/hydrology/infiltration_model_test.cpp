@@ -416,5 +416,75 @@ TEST(RegionalClimates, NorthernSnowBuildsUpAndMelts) {
   EXPECT_NEAR(stores.snow_storage, december_snow, 1e-5f);
 }
 
+TEST(RegionalClimates, SnowOfEachRegion) {
+  // The snow alone, hour by hour through the year from none, with each region's own rain:
+  // the humid north freezes for weeks, builds up snow and melts it in the thaws and the
+  // spring; the arid north has a little snow; the south never freezes.
+  struct Row {
+    int line;
+    int option;
+    const char* file;
+    float precipitation;  // m/yr
+    float least_peak;     // m, the winter's deepest snow
+    float most_peak;
+  };
+  const Row rows[] = {
+      {__LINE__, 1, "INFIL.HS", 1.438f, 0.0f, 0.0f},
+      {__LINE__, 2, "INFIL.HN", 0.910f, 0.05f, 0.3f},
+      {__LINE__, 3, "INFIL.AS", 0.210f, 0.0f, 0.0f},
+      {__LINE__, 4, "INFIL.AN", 0.247f, 0.001f, 0.05f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    auto model = std::make_unique<InfiltrationState>();
+    records::InputUnit unit;
+    records::OutputUnit report;
+    auto dir = test::make_run_directory("regional-snow-each");
+    test::write_file(dir / row.file, regional_file(row.file));
+    read_climate_file(dir, row.option, unit, report, model->climate);
+    rescale_rainfall(row.precipitation, model->rainfall_unit, model->climate, report);
+    float snow = 0.0f;
+    float peak = 0.0f;
+    int peak_month = 0;
+    int frozen_hours = 0;
+    float snow_end_of_june = -1.0f;
+    float fallen = 0.0f;  // rain of the frozen hours
+    for (int m = 1; m <= kMonths; ++m) {
+      for (int d = 1; d <= kDaysInMonth[m]; ++d) {
+        const float t = model->climate.temperature[m][d];
+        for (int h = 1; h <= kHoursPerDay; ++h) {
+          const float rain = model->climate.rainfall[m][d][h];
+          const float before = snow;
+          const float w = snow_and_water_input(rain, t, *model, snow);
+          if (1.8f * t + 32.0f < 32.0f) {
+            ++frozen_hours;
+            fallen += rain;
+            EXPECT_EQ(w, 0.0f);
+          } else {
+            EXPECT_NEAR(w, rain + (before - snow), 1e-6f * before + 1e-9f);  // rain and melt
+          }
+          if (snow > peak) {
+            peak = snow;
+            peak_month = m;
+          }
+        }
+      }
+      if (m == 6) snow_end_of_june = snow;
+    }
+    EXPECT_GE(peak, row.least_peak);
+    EXPECT_LE(peak, row.most_peak);
+    if (row.most_peak == 0.0f) {
+      EXPECT_EQ(frozen_hours, 0);
+      continue;
+    }
+    // Snow lies in winter, and by midsummer all of it has melted.
+    EXPECT_TRUE(peak_month <= 3 || peak_month >= 11) << peak_month;
+    EXPECT_EQ(snow_end_of_june, 0.0f);
+    EXPECT_GT(frozen_hours, 24 * 14);
+    // What melted in the year is what fell frozen less what lies on 31 December.
+    EXPECT_LT(snow, fallen);
+  }
+}
+
 }  // namespace
 }  // namespace kem
