@@ -18,9 +18,12 @@ bool dispersion_matters(float travel_time, float limit, float decay_constant) {
   return travel_time <= limit && travel_time <= kFiftyHalfLives / decay_constant;
 }
 
-// Whole years, rounded half up; the travel time is first limited so the delay fits.
+// Whole years, rounded half up; the travel time is first limited so the delay fits. A
+// travel time below zero (a negative distance or distribution coefficient on the deck)
+// counts as none: a delay below zero would reach arrival years beyond the simulation.
 int whole_years(float travel_time) {
   if (!(travel_time <= kLongestTravelTime)) travel_time = kLongestTravelTime;
+  if (travel_time < 0.0f) travel_time = 0.0f;
   return static_cast<int>(travel_time + 0.5f);
 }
 
