@@ -31,13 +31,32 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// The field's text for a message: a byte that is not printable ASCII (a tab, a carriage
+// return, anything of a binary file) is shown as \xNN, so the message stays one line of
+// plain text whatever the file holds.
+std::string shown(std::string_view field) {
+  std::string text;
+  for (const char c : trimmed(field)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f) {
+      text.push_back(c);
+    } else {
+      static constexpr char kHex[] = "0123456789abcdef";
+      text += "\\x";
+      text.push_back(kHex[byte >> 4]);
+      text.push_back(kHex[byte & 0xf]);
+    }
+  }
+  return text;
+}
+
 bool unreadable(std::string_view field, std::string& why) {
-  why = "cannot read \"" + std::string(trimmed(field)) + "\" as a number";
+  why = "cannot read \"" + shown(field) + "\" as a number";
   return false;
 }
 
 bool out_of_range(std::string_view field, const char* range, std::string& why) {
-  why = "cannot read \"" + std::string(trimmed(field)) + "\" as a number: it lies outside " + range;
+  why = "cannot read \"" + shown(field) + "\" as a number: it lies outside " + range;
   return false;
 }
 
