@@ -66,11 +66,12 @@ bool read_rainfall_record(records::InputUnit& unit, int& month, int& day,
   day = integer_field(unit, line, 4, 2);
   for (int h = 1; h <= kHoursPerDay; ++h) hours[h] = real_field(unit, line, 7 + 3 * (h - 1), 3);
   if (month < 1 || month > kMonths) {
-    throw InputError(where(unit) + ": rainfall record for month " + std::to_string(month) +
+    throw InputError(where(unit) + ", columns 1-2: rainfall record for month " +
+                     std::to_string(month) +
                      ": the month must be 1 to 12, or 99 for the end record");
   }
   if (day < 1 || day > kDaysPerMonth) {
-    throw InputError(where(unit) + ": rainfall record for day " + std::to_string(day) +
+    throw InputError(where(unit) + ", columns 4-5: rainfall record for day " + std::to_string(day) +
                      " of month " + std::to_string(month) + ": the day must be 1 to 31");
   }
   return true;

@@ -175,15 +175,17 @@ TEST(ClimateFile, UnreadableFilesAreInputErrors) {
        "INFIL.INP: line 6: the climate file ends before the temperatures of day 5"},
       {__LINE__, "", "INFIL.INP: line 1: the climate file ends before its sunshine record"},
       {__LINE__, with_record("13  5   0  0  4"),
-       "INFIL.INP: line 33: rainfall record for month 13: the month must be 1 to 12, or 99 "
-       "for the end record"},
+       "INFIL.INP: line 33, columns 1-2: rainfall record for month 13: the month must be 1 "
+       "to 12, or 99 for the end record"},
       {__LINE__, with_record("    5   0  0  4"),
-       "INFIL.INP: line 33: rainfall record for month 0: the month must be 1 to 12, or 99 "
-       "for the end record"},
+       "INFIL.INP: line 33, columns 1-2: rainfall record for month 0: the month must be 1 "
+       "to 12, or 99 for the end record"},
       {__LINE__, with_record(" 4  0   0  0  4"),
-       "INFIL.INP: line 33: rainfall record for day 0 of month 4: the day must be 1 to 31"},
+       "INFIL.INP: line 33, columns 4-5: rainfall record for day 0 of month 4: the day must be 1 "
+       "to 31"},
       {__LINE__, with_record(" 4 32   0  0  4"),
-       "INFIL.INP: line 33: rainfall record for day 32 of month 4: the day must be 1 to 31"},
+       "INFIL.INP: line 33, columns 4-5: rainfall record for day 32 of month 4: the day must be 1 "
+       "to 31"},
       // The whole record is converted before its month is checked.
       {__LINE__, with_record("13  5   0  0 4x"),
        "INFIL.INP: line 33, columns 13-15: cannot read \"4x\" as a number"},
