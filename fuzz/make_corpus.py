@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into corpus/<target>/ from the reference
+cases, the regional climate files and the example decks (examples/*/KEM.INP when the
+folder exists). Run from anywhere; the files are small and kept in the repository."""
+import glob
+import os
+
+top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+out = os.path.join(top, "fuzz", "corpus")
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write(target, name, data):
+    os.makedirs(os.path.join(out, target), exist_ok=True)
+    with open(os.path.join(out, target, name), "wb") as f:
+        f.write(data)
+
+
+decks = {}
+for path in sorted(glob.glob(os.path.join(top, "tests", "reference-cases", "*", "KEM.INP"))):
+    decks[os.path.basename(os.path.dirname(path))] = read(path)
+for path in sorted(glob.glob(os.path.join(top, "examples", "**", "KEM.INP"), recursive=True)):
+    name = "example-" + os.path.relpath(os.path.dirname(path), os.path.join(top, "examples"))
+    decks[name.replace(os.sep, "-")] = read(path)
+
+small = decks["small_site"]
+variants = {
+    "small_site-crlf": small.replace(b"\n", b"\r\n"),
+    "small_site-truncated": b"\n".join(small.split(b"\n")[:30]) + b"\n",
+    "small_site-no-final-newline": small.rstrip(b"\n"),
+}
+for name, data in list(decks.items()) + list(variants.items()):
+    write("fuzz_deck_reader", name, data)
+    write("fuzz_run", name, data)
+
+climates = {"climate_model-INFIL.INP": read(os.path.join(
+    top, "tests", "reference-cases", "climate_model", "INFIL.INP"))}
+for path in sorted(glob.glob(os.path.join(top, "data", "climate", "INFIL.*"))):
+    climates[os.path.basename(path)] = read(path)
+for name, data in climates.items():
+    write("fuzz_climate_file", name, data)
+
+# fuzz_input_record: byte 0 picks the format (the order of kFormats), byte 1 the number
+# of values minus one; then records of that format taken from the files above.
+lines = small.split(b"\n")
+climate = climates["climate_model-INFIL.INP"].split(b"\n")
+records = [
+    (0, 1, [lines[0], lines[4]]),                    # (A80)
+    (1, 16, [lines[1], lines[2]]),                   # (16I5)
+    (2, 8, [lines[3], lines[11], lines[12]]),        # (8F10.0)
+    (3, 8, [lines[27]]),                             # (6F10.0,2I5)
+    (4, 8, lines[28:31]),                            # (A8,2X,7F10.0)
+    (5, 15, [lines[31], lines[34]]),                 # (8A1,2X,7F10.0)
+    (6, 5, lines[40:44]),                            # (A8,3X,4(1P,E11.4,2X))
+    (7, 12, [climate[0]]),                           # (12F5.1)
+    (8, 12, climate[1:4]),                           # (2X,12F6.2)
+    (9, 26, [l for l in climate[32:] if l[:2] == b" 7"][:3] + [climate[-2]]),  # rainfall
+]
+for fmt, count, recs in records:
+    body = b"\n".join(recs) + b"\n"
+    write("fuzz_input_record", "format%d-one" % fmt, bytes([fmt, count - 1]) + body)
+    write("fuzz_input_record", "format%d-two-passes" % fmt, bytes([fmt, 2 * count - 1]) + body)
+    write("fuzz_input_record", "format%d-crlf" % fmt,
+          bytes([fmt, count - 1]) + body.replace(b"\n", b"\r\n"))
