@@ -2,6 +2,7 @@
 // structure of the report and the results file of every complete deck.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,7 @@ struct Deck {
   const char* name;
   int nuclides;
   bool radon;
+  int model_years;  // of the infiltration model, 0 when the deck gives the infiltration
   int dnie_tables;
   std::vector<int> report_years;
 };
@@ -45,8 +47,9 @@ void PrintTo(const Deck& d, std::ostream* os) {
 
 class ResultsFileBlocks : public testing::TestWithParam<Deck> {};
 
-// The blocks of the results file in their order, counted record by record (no record of
-// these decks is longer than its format, so a record is one line).
+// The blocks of the results file in their order, record by record with the number of
+// values of each: a record of more values than its format holds continues on the next
+// line, after `per_line` values.
 TEST_P(ResultsFileBlocks, RecordsOfEveryBlock) {
   const Deck& d = GetParam();
   const fs::path dir = test::prepare_reference_case(d.name);
@@ -56,47 +59,79 @@ TEST_P(ResultsFileBlocks, RecordsOfEveryBlock) {
   const std::size_t reported = n + (d.radon ? 1 : 0);  // the nuclides and the last slot
 
   std::size_t at = 0;
-  auto block = [&](const char* what, std::size_t count) {
+  // `count` records of `values` values each.
+  auto block = [&](const char* what, std::size_t count, std::size_t values,
+                   std::size_t per_line = 12) {
     SCOPED_TRACE(what);
-    ASSERT_LE(at + count, r.size());
-    for (std::size_t i = at; i < at + count; ++i) {
-      EXPECT_FALSE(fields_of(r[i]).empty()) << "record " << i + 1;
+    for (std::size_t i = 0; i < count; ++i) {
+      for (std::size_t left = values; left > 0; left -= std::min(left, per_line)) {
+        ASSERT_LT(at, r.size());
+        EXPECT_EQ(fields_of(r[at]).size(), std::min(left, per_line))
+            << "line " << at + 1 << ": " << r[at];
+        ++at;
+      }
     }
-    at += count;
   };
   ASSERT_FALSE(r.empty());
   EXPECT_EQ(r[0], "\"\t 0.00000E+00");
   at = 1;
-  EXPECT_EQ(r[at], "\t   -1");  // no infiltration model: the marker follows directly
-  block("marker", 1);
-  block("saturation", 1);
-  block("initial transport", n);
-  block("soil loss", 1);
-  block("in-growth tables", n * static_cast<std::size_t>(d.dnie_tables));
+  block("infiltration model years", static_cast<std::size_t>(d.model_years), 9);
+  ASSERT_LT(at, r.size());
+  EXPECT_EQ(r[at], "\t   -1");
+  block("marker", 1, 1);
+  block("saturation", 1, 2);
+  block("initial transport", n, 9);
+  block("soil loss", 1, 6);
+  block("in-growth tables", n * static_cast<std::size_t>(d.dnie_tables), 4);
   for (int year : d.report_years) {
     SCOPED_TRACE(year);
     ASSERT_LT(at, r.size());
     EXPECT_EQ(r[at].substr(0, 6), "\t" + i5(year));
-    block("annual summary", 1 + n + 2 * reported);
-    if (d.radon) block("radon results", 4);
-    ASSERT_LT(at, r.size());
-    EXPECT_EQ(fields_of(r[at]).size(), 7u);
-    block("report-year risks", 3);
+    block("year", 1, 9);
+    block("nuclide transport", n, 8);
+    block("onsite concentrations", reported, 5);
+    block("local concentrations", reported, 4);
+    if (d.radon) block("radon results", 4, 1);
+    block("pathway risks", 2, 7, 10);
+    block("nuclide genetic risks", 1, n + 1, 10);
   }
-  // Concentrations on- and offsite, foods by air and irrigation, intakes on- and
-  // offsite, aggregates, water fraction, maximum collective exposure.
-  block("end-of-run summaries", 2 * reported + 2 * n + 2 * reported + reported + n + reported);
-  block("end-of-run risk tables", d.radon ? 42 : 40);
-  const std::size_t residual_effects_rows = n + (d.radon ? 1 : 0);
-  block("residual release", n + reported + residual_effects_rows + (n + 1) + 3);
+  block("onsite averages and maxima", reported, 9);
+  block("offsite averages and maxima", reported, 9);
+  block("foods by air", n, 9);
+  block("foods by irrigation", n, 9);
+  block("onsite intakes", reported, 2);
+  block("offsite intakes", reported, 2);
+  block("aggregates", reported, 6);
+  block("water fraction", n, 1);
+  block("maximum collective exposure", reported, 10);
+  // 40 records, or 42 with a radon group: pathways, nuclides, then the fatal-cancer and
+  // the genetic table of 18 records each (the fatal one with its radon row), each ending
+  // with the shares of the total, which have no total column.
+  block("pathway risks", 2, 7, 10);
+  block("nuclide fatal and genetic risks", 2, n + 1, 10);
+  if (d.radon) block("radon shares", 1, n + 1, 10);
+  block("fatal-cancer table", d.radon ? 18 : 17, n + 1, 10);
+  block("fatal shares of the total", 1, n, 10);
+  block("genetic table", 17, n + 1, 10);
+  block("genetic shares of the total", 1, n, 10);
+  block("millennium releases", n, 10);
+  block("in transit", reported, 3);
+  block("residual health effects", n + (d.radon ? 1 : 0), 3);
+  block("summary table", n, 9);
+  block("totals", 1, 4);
+  block("grand totals", 3, 4);
   ASSERT_EQ(at + 1, r.size());
   EXPECT_EQ(r[at], "\t 0.00000E+00\"");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Decks, ResultsFileBlocks,
-    testing::Values(Deck{__LINE__, "small_site", 3, false, 2, {1, 5, 10, 15, 20}},
-                    Deck{__LINE__, "radon_house", 4, true, 2, {1, 2, 14, 26, 38, 50}}),
+    testing::Values(Deck{__LINE__, "small_site", 3, false, 0, 2, {1, 5, 10, 15, 20}},
+                    Deck{__LINE__, "radon_house", 4, true, 0, 2, {1, 2, 14, 26, 38, 50}},
+                    Deck{__LINE__, "climate_model", 3, false, 3, 2, {1, 8, 16, 24, 32, 40}},
+                    Deck{__LINE__, "farm_application", 4, false, 0, 2, {1, 6, 12, 18, 24, 30}},
+                    // 18 nuclides: the risk records continue on a second line.
+                    Deck{__LINE__, "many_nuclides", 18, true, 0, 2, {1, 50, 100, 150, 200}}),
     [](const testing::TestParamInfo<Deck>& info) { return std::string(info.param.name); });
 
 // Every complete deck: the examples and the complete reference decks.
