@@ -19,7 +19,10 @@ KEM_API void dkem(void);
 }
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kem {
 
@@ -29,9 +32,25 @@ enum class Outcome {
   input_error,  // unreadable input; message names the file, line and field
 };
 
+/* What a completed run gives the command-line tool's summary line. */
+struct RunSummary {
+  int simulation_years = 0;
+  int nuclide_count = 0;
+  /* The grand total of health effects of the report's summary of health impacts (after the
+     daughter in-growth correction): the population effects plus those of the residual. */
+  double grand_total_health_effects = 0.0;
+  std::filesystem::path report;  /* KEM.OUT */
+  std::filesystem::path results; /* KEM.GRP */
+};
+
 struct RunResult {
+  RunResult() = default;
+  RunResult(Outcome outcome_, std::string message_)
+      : outcome(outcome_), message(std::move(message_)) {}
+
   Outcome outcome = Outcome::completed;
   std::string message;
+  std::optional<RunSummary> summary; /* set when the run completed */
 };
 
 /* Runs one assessment with its files in `directory`, without changing the working
@@ -42,6 +61,50 @@ KEM_API RunResult run_assessment(const std::filesystem::path& directory);
 /* The exit status and messages of an outcome, as dkem and the command-line tool give
    them: 0 completed, 1 fatal stop (message on stdout), 2 input error (on stderr). */
 KEM_API int report_outcome(const RunResult& result);
+
+/* The site as the deck describes it, as far as the deck could be read. */
+struct SiteSummary {
+  std::string title; /* card 1, trailing blanks removed */
+  int nuclide_count = 0;
+  std::vector<std::string> nuclides; /* names in deck order, trailing blanks removed */
+  int simulation_years = 0;
+  int report_interval = 0;
+  int application_years = 0; /* > 0: application mode; otherwise disposal in the layers */
+  bool radon_group = false;  /* a radon parent is on the deck */
+  std::vector<std::string> radon_parents; /* the radon parents on the deck, in slot order */
+  int climate_option = 0;
+  std::string site_location; /* the report's label of the climate option */
+  /* The climate file the run reads (INFIL.HS, ..., INFIL.INP), or empty when the deck's
+     deep infiltration fraction is positive and no climate file is needed. */
+  std::string climate_file;
+  float deep_infiltration_fraction = 0.0f;
+  float active_soil_depth = 0.0f;      /* m */
+  float top_layer_thickness = 0.0f;    /* m, as used by the run */
+  float bottom_layer_thickness = 0.0f; /* m */
+};
+
+struct DeckCheck {
+  /* Every problem found, one line each, naming the file, the line and the columns where
+     the problem lies in one: "KEM.INP: line 12, columns 11-20: "-40.": LENGTH PARALLEL
+     TO AQUIFER MUST BE POSITIVE". Empty: the deck is fit to run. */
+  std::vector<std::string> problems;
+  /* Report lines after which a run goes on (the invalid-combination lines of the
+     atmospheric dispersion settings), in the same form. */
+  std::vector<std::string> warnings;
+  /* Set when the deck could be read to its end. */
+  std::optional<SiteSummary> site;
+  /* The climate file read, with its directory; empty when none was read. */
+  std::filesystem::path climate_path;
+  bool ok() const { return problems.empty(); }
+};
+
+/* Reads and checks the deck in `directory` and the climate file it needs, without
+   simulating and without writing any file. A regional climate file (options 1 to 4)
+   that `directory` lacks is read from `climate_directory` when one is given (the
+   command-line tool supplies those files to a run); the user's INFIL.INP only ever from
+   `directory`. */
+KEM_API DeckCheck check_deck(const std::filesystem::path& directory,
+                             const std::filesystem::path& climate_directory = {});
 
 }  // namespace kem
 #endif

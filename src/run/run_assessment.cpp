@@ -10,6 +10,24 @@
 #include "run/run_sequence.h"
 
 namespace kem {
+namespace {
+
+// The summary line's values. The grand total is formed as the summary of health impacts
+// forms it: the population effects in single precision, then the residual's in double.
+RunSummary summary_of(const ModelState& state, const RunUnits& units) {
+  RunSummary summary;
+  summary.simulation_years = state.deck.simulation_years;
+  summary.nuclide_count = state.deck.nuclide_count;
+  const float population_effects =
+      static_cast<float>(state.deck.population_effect_years) * state.effects.total_fatal;
+  summary.grand_total_health_effects =
+      static_cast<double>(population_effects) + state.effects.residual_effects_total;
+  summary.report = units.directory / "KEM.OUT";
+  summary.results = units.directory / "KEM.GRP";
+  return summary;
+}
+
+}  // namespace
 
 RunResult run_assessment(const std::filesystem::path& directory) {
   RunResult result;
@@ -18,6 +36,7 @@ RunResult run_assessment(const std::filesystem::path& directory) {
   units.directory = directory;
   try {
     run_sequence(*state, units);
+    result.summary = summary_of(*state, units);
   } catch (const FatalStop& stop) {
     result = {Outcome::fatal_stop, stop.what()};
   } catch (const InputError& error) {
