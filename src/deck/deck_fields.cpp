@@ -1,5 +1,6 @@
 #include "deck/deck_fields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -68,7 +69,7 @@ void add_risk_card(std::vector<DeckField>& t, NC card, int effect, std::string_v
                    std::string_view effect_text) {
   static const std::array<std::string_view, 5> kNames = {"", "ingestion", "inhalation",
                                                          "air_immersion", "ground_surface"};
-  static const std::array<std::string_view, 5> kUnits = {"", "per Bq", "per Bq", "per Bq-s/m^3",
+  static const std::array<std::string_view, 5> kUnits = {"", "per Bq", "per Bq", "per Bq-yr/m^3",
                                                          "per Bq-yr/kg"};
   static const std::array<std::string_view, 5> kPathwayText = {
       "", "ingested activity", "inhaled activity", "air concentration and time (immersion)",
@@ -550,7 +551,73 @@ std::vector<std::string> real_candidates(float v) {
   return out;
 }
 
+std::vector<DeckCard> make_cards() {
+  static constexpr std::array<std::string_view, 29> kSubjects = {
+      "",
+      "title",
+      "control integers",
+      "release schedule",
+      "water sources",
+      "comment",
+      "comment",
+      "comment",
+      "comment",
+      "comment",
+      "comment",
+      "comment",
+      "site",
+      "site",
+      "infiltration-model soil",
+      "aquifer",
+      "aquifer",
+      "atmosphere",
+      "house and radon",
+      "house and radon",
+      "soil loss equation",
+      "surface",
+      "surface water",
+      "food chain from air",
+      "food chain from air",
+      "food chain from air",
+      "food chain from water",
+      "intakes",
+      "inhalation, population and dispersion"};
+  std::vector<DeckCard> cards;
+  for (int c = 1; c <= 28; ++c) {
+    std::string_view format = "(8F10.0)";
+    if (c == 1 || (c >= 5 && c <= 11)) format = "(A80)";
+    if (c == 2 || c == 3) format = "(16I5)";
+    if (c == 28) format = "(6F10.0,2I5)";
+    cards.push_back({c, NC::none, format, kSubjects[static_cast<std::size_t>(c)]});
+  }
+  cards.push_back({0, NC::a_inventory, "(A8,2X,7F10.0)", "inventories (inventory mode)"});
+  cards.push_back({0, NC::a_application, "(A8,2X,7F10.0)", "application rate (application mode)"});
+  cards.push_back({0, NC::b1, "(8A1,2X,7F10.0)", "decay, solubility, retention"});
+  cards.push_back({0, NC::b2, "(A8,2X,7F10.0)", "distribution coefficients"});
+  cards.push_back({0, NC::b3, "(A8,2X,7F10.0)", "transfer coefficients"});
+  cards.push_back({0, NC::c1, "(A8,3X,4(1P,E11.4,2X))", "fatal cancer risk factors"});
+  cards.push_back({0, NC::c2, "(A8,3X,4(1P,E11.4,2X))", "cancer incidence risk factors"});
+  cards.push_back({0, NC::c3, "(A8,3X,4(1P,E11.4,2X))", "genetic effect risk factors"});
+  cards.push_back({0, NC::c4, "(A8,3X,4(1P,E11.4,2X))", "external exposure coefficients"});
+  return cards;
+}
+
 }  // namespace
+
+std::span<const DeckCard> deck_cards() {
+  static const std::vector<DeckCard> cards = make_cards();
+  return cards;
+}
+
+std::vector<const DeckField*> fields_of_card(const DeckCard& card) {
+  std::vector<const DeckField*> fields;
+  for (const DeckField& f : deck_fields())
+    if (f.card == card.card && f.nuclide_card == card.nuclide_card) fields.push_back(&f);
+  std::sort(fields.begin(), fields.end(), [](const DeckField* a, const DeckField* b) {
+    return a->first_column < b->first_column;
+  });
+  return fields;
+}
 
 int DeckField::digits() const {
   const auto point = edit.find('.');

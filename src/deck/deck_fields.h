@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "deck/deck_values.h"
 #include "deck/layers.h"
@@ -85,6 +86,19 @@ struct DeckField {
   // Decimal digits of the descriptor (the d of Fw.d or Ew.d; 0 otherwise).
   int digits() const;
 };
+
+// One card layout of the deck: its number (or nuclide card), the read format of the
+// reader and what the card holds.
+struct DeckCard {
+  int card;  // 1..28, 0 for a nuclide card
+  NuclideCard nuclide_card;
+  std::string_view format;
+  std::string_view subject;
+};
+// Cards 1 to 28, then the nuclide card layouts A, A (application mode), B1..C4.
+std::span<const DeckCard> deck_cards();
+// The fields of one card layout, in column order.
+std::vector<const DeckField*> fields_of_card(const DeckCard& card);
 
 // All fields: cards 1 to 28 in card order, then the nuclide cards in block order.
 std::span<const DeckField> deck_fields();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "deck/deck_builder.h"
+#include "records/format.h"
 #include "records/input_unit.h"
 
 namespace kem {
@@ -231,6 +233,77 @@ TEST(DeckFields, ColumnsOfACardLieInsideItAndDoNotOverlap) {
         EXPECT_FALSE(used[static_cast<std::size_t>(c)]) << "column " << c;
         used[static_cast<std::size_t>(c)] = true;
       }
+    }
+  }
+}
+
+// Where each data item of a read format stands: first column, width, "F10.0"-like
+// descriptor and scale factor, with groups repeated.
+struct FormatColumn {
+  int first;
+  int width;
+  std::string edit;
+  int scale;
+};
+
+void walk(const records::Format& format, std::size_t from, std::size_t to, int& column, int& scale,
+          std::vector<FormatColumn>& out) {
+  const auto& items = format.items();
+  for (std::size_t i = from; i < to; ++i) {
+    const records::FormatItem& item = items[i];
+    using K = records::FormatItem::Kind;
+    switch (item.kind) {
+      case K::skip:
+        column += item.width;
+        break;
+      case K::scale:
+        scale = item.scale;
+        break;
+      case K::data: {
+        std::string edit(1, static_cast<char>(item.edit));
+        edit += std::to_string(item.width);
+        if (item.edit == records::FormatItem::Edit::F || item.edit == records::FormatItem::Edit::E)
+          edit += "." + std::to_string(item.digits);
+        out.push_back({column, item.width, edit, scale});
+        column += item.width;
+        break;
+      }
+      case K::group_begin: {
+        const auto end = static_cast<std::size_t>(item.partner);
+        for (int r = 0; r < item.repeat; ++r) walk(format, i + 1, end, column, scale, out);
+        i = end;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+TEST(DeckFields, EveryFieldStandsWhereTheCardsReadFormatPutsADataItem) {
+  for (const DeckCard& card : deck_cards()) {
+    const records::Format format(card.format);
+    std::vector<FormatColumn> columns;
+    int column = 1;
+    int scale = 0;
+    walk(format, 0, format.items().size(), column, scale, columns);
+    for (const DeckField* f : fields_of_card(card)) {
+      SCOPED_TRACE(card_label(*f) + " " + std::string(f->name));
+      if (f->edit == "8A1") {  // the name of card B1, character by character
+        ASSERT_GE(columns.size(), 8u);
+        for (int k = 0; k < 8; ++k) EXPECT_EQ(columns[static_cast<std::size_t>(k)].edit, "A1");
+        EXPECT_EQ(f->first_column, 1);
+        EXPECT_EQ(f->last_column, 8);
+        continue;
+      }
+      const auto it = std::find_if(columns.begin(), columns.end(), [&](const FormatColumn& c) {
+        return c.first == f->first_column;
+      });
+      ASSERT_NE(it, columns.end()) << "no data item in column " << f->first_column;
+      EXPECT_EQ(it->width, f->width());
+      EXPECT_EQ(it->edit, f->edit);
+      EXPECT_EQ(it->scale, f->scale_factor);
+      EXPECT_EQ(f->digits(), f->edit.starts_with("E") ? 4 : 0);
     }
   }
 }
