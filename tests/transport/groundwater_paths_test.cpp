@@ -167,6 +167,79 @@ TEST_F(PathFixture, DispersionAppliesOnlyToShortPathsOfLongLivedNuclides) {
   EXPECT_EQ(transport.stream_decay_factor[1], 1.0f);
 }
 
+TEST_F(PathFixture, DispersionOnlyWithinTheRunAndFiftyHalfLives) {
+  // kd 0 and velocities of 1 m/yr: every travel time is its distance in years. The
+  // vertical and boundary paths are judged against the run's length, the stream path
+  // against 1000 years, all three against fifty half-lives (34.65 / lambda).
+  struct Case {
+    int line;
+    int years;
+    float lambda;
+    float vertical;  // m
+    float boundary;  // m
+    float stream;    // m
+    bool vertical_disperses;
+    bool boundary_disperses;
+    bool stream_disperses;
+  };
+  for (const Case& c : {
+           Case{__LINE__, 100, 0.05f, 5.0f, 100.0f, 500.0f, true, true, true},
+           Case{__LINE__, 99, 0.05f, 5.0f, 100.0f, 500.0f, true, false, true},  // 100 > 99 years
+           Case{__LINE__, 100, 0.05f, 101.0f, 10.0f, 600.0f, false, true, true},
+           Case{__LINE__, 100, 0.05f, 5.0f, 10.0f, 700.0f, true, true, false},  // 693 = 50 t1/2
+           Case{__LINE__, 100, 0.03f, 5.0f, 10.0f, 1000.0f, true, true, true},
+           Case{__LINE__, 100, 0.03f, 5.0f, 10.0f, 1001.0f, true, true, false},   // beyond 1000
+           Case{__LINE__, 5000, 0.03f, 5.0f, 1154.0f, 900.0f, true, true, true},  // 1155 = 50 t1/2
+           Case{__LINE__, 5000, 0.03f, 5.0f, 1156.0f, 900.0f, true, false, true},
+       }) {
+    SCOPED_TRACE(c.line);
+    deck.simulation_years = c.years;
+    deck.waste_to_aquifer_distance = c.vertical;
+    deck.boundary_well_distance = c.boundary;
+    deck.well_to_stream_distance = c.stream;
+    slots.decay_constant[1] = c.lambda;
+    transport = TransportState{};
+    write_initial_transport_table(deck, slots, transport, report, results);
+    const float fv = c.vertical_disperses ? dispersion_factor(c.lambda, c.vertical, 1.0f) : 1.0f;
+    const float fh = c.boundary_disperses ? dispersion_factor(c.lambda, c.boundary, 1.0f) : 1.0f;
+    const float fs = c.stream_disperses ? dispersion_factor(c.lambda, c.stream, 1.0f) : 1.0f;
+    EXPECT_GT(dispersion_factor(c.lambda, c.boundary, 1.0f), 1.0f);  // the limits decide
+    EXPECT_EQ(transport.boundary_decay_factor[1], fh * fv);
+    EXPECT_EQ(transport.stream_decay_factor[1], fs);
+  }
+}
+
+TEST_F(PathFixture, TravelTimesBelowZeroGiveNoDelay) {
+  // A negative distance on the deck makes a travel time below zero (or minus infinity); no
+  // delay may point before the release, where later years' cells lie beyond the horizon.
+  struct Case {
+    int line;
+    float kd_aquifer;  // 0: retardation 1; 0.2: retardation 2
+    float vertical;
+    float local;
+    float stream;
+    int boundary_delay;
+    int local_delay;
+    int stream_delay;
+  };
+  for (const Case& c : {
+           Case{__LINE__, 0.0f, -200.0f, -3.0f, -0.4f, 0, 0, 0},  // breakthrough 100 - 200
+           Case{__LINE__, 0.0f, -99.0f, -1.0e30f, 0.4f, 1, 0, 0},
+           Case{__LINE__, 0.2f, 5.0f, -1.0f, -3.0e38f, 205, 0, 0},  // -6e38 is -infinity
+       }) {
+    SCOPED_TRACE(c.line);
+    deck.waste_to_aquifer_distance = c.vertical;
+    deck.local_well_distance = c.local;
+    deck.well_to_stream_distance = c.stream;
+    slots.kd[1][4] = c.kd_aquifer;
+    transport = TransportState{};
+    write_initial_transport_table(deck, slots, transport, report, results);
+    EXPECT_EQ(transport.boundary_well_delay[1], c.boundary_delay);
+    EXPECT_EQ(transport.local_well_delay[1], c.local_delay);
+    EXPECT_EQ(transport.stream_delay[1], c.stream_delay);
+  }
+}
+
 TEST_F(PathFixture, StillWaterBelowTheWaste) {
   deck.vertical_water_velocity = 0.0f;
   add_nuclide("I-129", 0.0f);

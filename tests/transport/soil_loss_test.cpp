@@ -54,6 +54,32 @@ TEST_F(SummaryFixture, BlockWithoutRadonHasNoGaseousLineButTheRecordHasSixValues
             "\t 0.00000E+00\r\n");
 }
 
+TEST_F(SummaryFixture, WaterLinesUnderF8_4) {
+  // Still water below the waste leaves the transport table's 1e-7 m/yr, printed as zero.
+  struct Case {
+    int line;
+    float infiltration;
+    float velocity;
+    std::string printed;
+  };
+  for (const Case& c : {
+           Case{__LINE__, 0.153f, 1.0e-7f,
+                "INFILTRATION THROUGH WASTE IS   0.1530 M\r\n"
+                "         VERTICAL WATER VELOCITY IS             0.0000 M/YR"},
+           Case{__LINE__, 0.0f, 12.34567f,
+                "INFILTRATION THROUGH WASTE IS   0.0000 M\r\n"
+                "         VERTICAL WATER VELOCITY IS            12.3457 M/YR"},
+       }) {
+    SCOPED_TRACE(c.line);
+    water.waste_infiltration = c.infiltration;
+    deck.vertical_water_velocity = c.velocity;
+    records::OutputUnit text;
+    records::OutputUnit record;
+    write_startup_summary(deck, slots, water, transport, text, record);
+    EXPECT_NE(text.buffer().find(c.printed), std::string::npos);
+  }
+}
+
 TEST_F(SummaryFixture, RadonGroupAddsTheGaseousLine) {
   slots.radon_group = true;
   write_startup_summary(deck, slots, water, transport, report, results);
