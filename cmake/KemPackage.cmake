@@ -27,7 +27,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/climate/
 
 install(EXPORT kemTargets NAMESPACE kem:: DESTINATION ${KEM_CMAKE_DIR})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/kemConfig.cmake.in
-  ${PROJECT_BINARY_DIR}/kemConfig.cmake INSTALL_DESTINATION ${KEM_CMAKE_DIR})
+  ${PROJECT_BINARY_DIR}/kemConfig.cmake INSTALL_DESTINATION ${KEM_CMAKE_DIR}
+  PATH_VARS CMAKE_INSTALL_DATADIR)
 # 0.x: a new minor version may change the API.
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/kemConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)

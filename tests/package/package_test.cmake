@@ -1,0 +1,89 @@
+# Installs the build to a scratch prefix, then uses the installed package as another
+# project would: find_package(kem) with the shared and the static library, pkg-config with
+# the shared library, and the installed kem tool with its own climate files.
+#
+# cmake -DKEM_BUILD_DIR=... -DKEM_SOURCE_DIR=... -DWORK_DIR=... -DCXX=... -DGENERATOR=...
+#       -P package_test.cmake
+cmake_minimum_required(VERSION 3.25)
+
+function(run_step what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${rc}):\n${out}\n${err}")
+  endif()
+  set(step_output "${out}" PARENT_SCOPE)
+endfunction()
+
+function(expect_contains what text expected)
+  string(FIND "${text}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${what}: expected \"${expected}\" in:\n${text}")
+  endif()
+endfunction()
+
+set(prefix ${WORK_DIR}/prefix)
+set(deck ${KEM_SOURCE_DIR}/tests/reference-cases/small_site/KEM.INP)
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+
+run_step("install" ${CMAKE_COMMAND} --install ${KEM_BUILD_DIR} --prefix ${prefix})
+foreach(f bin/kem include/kem/kem.h lib/libkem.a lib/cmake/kem/kemConfig.cmake
+    lib/cmake/kem/kemConfigVersion.cmake lib/pkgconfig/kem.pc share/kem/climate/INFIL.HS
+    share/kem/climate/INFIL.HN share/kem/climate/INFIL.AS share/kem/climate/INFIL.AN)
+  if(NOT EXISTS ${prefix}/${f})
+    message(FATAL_ERROR "not installed: ${f}")
+  endif()
+endforeach()
+
+# find_package(kem): both libraries.
+run_step("consumer configure" ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/consumer
+  -B ${WORK_DIR}/consumer-build -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX}
+  -DCMAKE_PREFIX_PATH=${prefix})
+run_step("consumer build" ${CMAKE_COMMAND} --build ${WORK_DIR}/consumer-build)
+foreach(kind shared static)
+  set(run ${WORK_DIR}/run-${kind})
+  file(MAKE_DIRECTORY ${run})
+  file(COPY ${deck} DESTINATION ${run})
+  run_step("consumer_${kind}" ${WORK_DIR}/consumer-build/consumer_${kind} ${run})
+  expect_contains("consumer_${kind}" "${step_output}" "consumer: 20 years, 3 nuclides, 5.9468E+00")
+endforeach()
+
+# pkg-config: the flags of kem.pc build and link the same program.
+run_step("pkg-config" ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${prefix}/lib/pkgconfig
+  pkg-config --cflags --libs kem)
+string(STRIP "${step_output}" pc_flags)
+separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+expect_contains("pkg-config" "${pc_flags}" "-I${prefix}/lib/pkgconfig/../../include")
+run_step("pkg-config build" ${CXX} -std=c++17 ${CMAKE_CURRENT_LIST_DIR}/consumer/consumer.cpp
+  -o ${WORK_DIR}/consumer_pc ${pc_flags} -Wl,-rpath,${prefix}/lib)
+set(run ${WORK_DIR}/run-pc)
+file(MAKE_DIRECTORY ${run})
+file(COPY ${deck} DESTINATION ${run})
+run_step("consumer_pc" ${WORK_DIR}/consumer_pc ${run})
+expect_contains("consumer_pc" "${step_output}" "consumer: 20 years, 3 nuclides, 5.9468E+00")
+
+# The installed tool finds the installed climate files: a deck on the humid south's
+# climate (option 1, infiltration model) in a directory without the file.
+set(run ${WORK_DIR}/run-tool)
+file(MAKE_DIRECTORY ${run})
+file(STRINGS ${deck} lines)
+list(GET lines 1 card2)
+list(GET lines 21 card22)
+string(SUBSTRING "${card2}" 0 55 card2_head)
+string(SUBSTRING "${card22}" 0 10 card22_head)
+string(SUBSTRING "${card22}" 20 -1 card22_tail)
+list(REMOVE_AT lines 1 21)
+list(INSERT lines 1 "${card2_head}    1")
+list(INSERT lines 21 "${card22_head}        0.${card22_tail}")
+list(JOIN lines "\n" text)
+file(WRITE ${run}/KEM.INP "${text}\n")
+run_step("installed kem check" ${prefix}/bin/kem check ${run})
+expect_contains("installed kem check" "${step_output}" "${prefix}/share/kem/climate/INFIL.HS")
+run_step("installed kem run" ${prefix}/bin/kem run ${run})
+expect_contains("installed kem run" "${step_output}" "copied the regional climate file INFIL.HS")
+file(SHA256 ${run}/INFIL.HS copied)
+file(SHA256 ${KEM_SOURCE_DIR}/data/climate/INFIL.HS shipped)
+if(NOT copied STREQUAL shipped)
+  message(FATAL_ERROR "the copied INFIL.HS differs from the shipped one")
+endif()
+message(STATUS "package test: install, find_package (shared, static), pkg-config and the installed tool pass")
