@@ -178,6 +178,15 @@ std::vector<Row> hostile_rows() {
        "KEM.INP: line 1: the deck ends before card 1 (title)", kNoFurther, false, false},
       {__LINE__, "missing-deck", "small_site", [](F& f) { f.deck.reset(); }, bad, 2,
        "KEM.INP: cannot open the file", kNoFurther, false, true},
+      {__LINE__, "deck-is-a-directory", "small_site",
+       [](F& f) {
+         f.deck.reset();
+         f.directories = {"KEM.INP"};
+       },
+       bad, 2, "KEM.INP: cannot read the file", kNoFurther, false, true},
+      // Blank cards read as zeros: no nuclides.
+      {__LINE__, "blank-deck", "small_site", [](F& f) { f.deck = std::string(28, '\n'); }, stop, 1,
+       kStop, error_line("INVALID NUMBER OF NUCLIDES"), false, false},
       // Card 1 takes bytes 0-9, card 2 begins with the bytes 11-15.
       {__LINE__, "binary-deck", "small_site", [](F& f) { f.deck = binary_bytes(); }, bad, 2,
        "KEM.INP: line 2, columns 1-5: cannot read \"\\x0b\\x0c\\x0d\\x0e\\x0f\" as a number",
@@ -296,6 +305,12 @@ std::vector<Row> hostile_rows() {
       // The end record is told by its month alone.
       {__LINE__, "end-record-with-junk", "climate_model",
        climate_field(130, 3, 20, "not read at all"), ok, 0, "", kNoFurther, true, false},
+      {__LINE__, "climate-is-a-directory", "climate_model",
+       [](F& f) {
+         f.climate.reset();
+         f.directories = {"INFIL.INP"};
+       },
+       bad, 2, "INFIL.INP: cannot read the file", kNoFurther, false, false},
       {__LINE__, "missing-climate", "climate_model", [](F& f) { f.climate.reset(); }, bad, 2,
        "INFIL.INP: cannot open the file", kNoFurther, false, false},
       // Files the run cannot create: the units open in the order deck, report, results.
