@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "deck/deck_builder.h"
 #include "support/test_support.h"
@@ -109,6 +111,59 @@ TEST(RunLength, YearsOutsideTwoToTenThousandOrNoReportIntervalStop) {
     EXPECT_TRUE(r[r.size() - 3].starts_with(blanks(9) + "THE CONTAMINATED SITE IS LOCATED AT"));
     EXPECT_EQ(r[r.size() - 2], "");
     EXPECT_EQ(r[r.size() - 1], std::string("*** ERROR :***  ") + row.error);
+  }
+}
+
+// The nuclide count is checked before the run length: a deck failing both names the count.
+TEST(RunLength, TheNuclideCountIsCheckedFirst) {
+  DeckBuilder builder;
+  builder.add(TestNuclide::plain("CO-60"))
+      .nuclide_count(0)
+      .set("simulation_years", "1")
+      .set("report_interval", "0");
+  auto run = read_deck(builder.text(), "count-first");
+  ASSERT_EQ(run->ending, DeckRun::Ending::fatal_stop);
+  EXPECT_EQ(run->report.back(), "*** ERROR :***  INVALID NUMBER OF NUCLIDES");
+  EXPECT_LT(run->find("INVALID NUMBER OF SIMULATION YEARS"), 0);
+}
+
+// Every stop point of the deck checks through the whole program: exit status 1, the stop
+// message on standard output, the error line last in the report, an empty results file.
+TEST(DeckChecks, EveryStopPointEndsTheProgramWithStatusOne) {
+  struct Row {
+    int line;
+    std::vector<std::pair<const char*, const char*>> fields;
+    int nuclides;
+    const char* error;
+  };
+  const Row rows[] = {
+      {__LINE__, {{"simulation_years", "10001"}}, 1, "INVALID NUMBER OF SIMULATION YEARS"},
+      {__LINE__, {{"report_interval", "0"}}, 1, "INVALID REPORT INTERVAL"},
+      {__LINE__, {}, 41, "TOO MANY NUCLIDES FOR THE RADON GROUP"},
+      {__LINE__, {{"wind_speed", "0."}}, 1, "WIND VELOCITY MUST BE POSITIVE"},
+      {__LINE__, {{"air_exchange_rate", "0."}}, 1, "AIR EXCHANGE RATE MUST BE POSITIVE"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    DeckBuilder builder;
+    for (int n = 1; n < row.nuclides; ++n) builder.add(TestNuclide::plain("CS-137"));
+    builder.add(TestNuclide::plain("RA-226"));  // a radon parent: the house is checked
+    for (const auto& [field, value] : row.fields) builder.set(field, value);
+    const auto dir = make_run_directory("deck-check-program");
+    write_file(dir / "KEM.INP", builder.text());
+    const std::string command = std::string("'") + KEM_BINARY + "' '" + dir.string() + "' > '" +
+                                (dir / "stdout").string() + "' 2> '" + (dir / "stderr").string() +
+                                "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(read_file(dir / "stdout"), "Stop - Program terminated.\n");
+    EXPECT_EQ(read_file(dir / "stderr"), "");
+    EXPECT_EQ(read_file(dir / "KEM.GRP"), "");
+    const std::string report = read_file(dir / "KEM.OUT");
+    const std::string last = std::string("\r\n\r\n*** ERROR :***  ") + row.error + "\r\n";
+    ASSERT_GE(report.size(), last.size());
+    EXPECT_EQ(report.substr(report.size() - last.size()), last);
   }
 }
 
