@@ -2,8 +2,10 @@
 #include "cli/cli.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <regex>
@@ -256,6 +258,35 @@ TEST(KemTool, ShorthandIsRunAndDoubleDashEndsOptions) {
   EXPECT_TRUE(fs::exists(parent / "run" / "KEM.OUT"));
 }
 
+// The built tool as a process: its statuses and which stream each message goes to.
+TEST(KemTool, TheBuiltToolAsAProcess) {
+  const fs::path dir = test::prepare_reference_case("bad_count");
+  struct Row {
+    int line;
+    std::string args;
+    int status;
+    bool out_empty;
+    bool err_empty;
+  };
+  const Row rows[] = {
+      {__LINE__, "--version", 0, false, true},
+      {__LINE__, "--bogus", 2, true, false},
+      {__LINE__, "check " + dir.string(), 1, false, true},
+      {__LINE__, "run " + dir.string(), 1, false, true},
+      {__LINE__, dir.string() + " run", 2, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    const std::string command = std::string(KEM_BINARY) + " " + row.args + " >" +
+                                (dir / "out").string() + " 2>" + (dir / "err").string();
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), row.status);
+    EXPECT_EQ(read_file(dir / "out").empty(), row.out_empty);
+    EXPECT_EQ(read_file(dir / "err").empty(), row.err_empty);
+  }
+}
+
 TEST(KemCheck, ListsEveryFailedSiteCheckWithLineAndColumns) {
   const fs::path dir = deck_directory(
       "check-site",
@@ -278,6 +309,16 @@ TEST(KemCheck, ListsEveryFailedSiteCheckWithLineAndColumns) {
         "AQUIFER THICKNESS MUST BE POSITIVE"}) {
     EXPECT_NE(report.find(std::string("*** ERROR :***  ") + text), std::string::npos) << text;
   }
+}
+
+// The climate_model case with a climate file of sunshine and temperatures only.
+fs::path dry_climate_directory() {
+  const fs::path dir = test::prepare_reference_case("climate_model");
+  std::vector<std::string> lines = lines_of(read_file(dir / "INFIL.INP"));
+  lines.resize(32);
+  lines.push_back("99");
+  write_file(dir / "INFIL.INP", joined_lines(lines));
+  return dir;
 }
 
 TEST(KemCheck, ProblemsOfEachKind) {
@@ -312,11 +353,14 @@ TEST(KemCheck, ProblemsOfEachKind) {
        deck_directory("check-user-climate", {{"deep_infiltration_fraction", 0.0f}},
                       {{"climate_option", 5}}),
        {"INFIL.INP: cannot open the file"}},
+      // The user's climate file with its rainfall records left out.
+      {__LINE__, dry_climate_directory(), {"INFIL.INP: CLIMATE FILE HOLDS NO RAINFALL"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
     const std::set<std::string> before = names_in(row.dir);
     const CliRun check = kem_tool({"check", row.dir.string()});
+    EXPECT_EQ(check.err, "");
     EXPECT_EQ(check.status, 1);
     std::vector<std::string> out = lines_of(check.out);
     ASSERT_FALSE(out.empty());
