@@ -1,6 +1,8 @@
 #include "transport/arrivals.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace kem {
 
@@ -24,16 +26,36 @@ long long part_delay(int i, float n_parts, float step, long long base_delay) {
 void prepare_cache(int n, int parts, float lambda, float step, long long base_delay,
                    ArrivalSpreadCache& cache) {
   const float n_parts = static_cast<float>(parts);
+  int groups = 0;
   for (int i = 1; i <= parts; ++i) {
     const long long d = part_delay(i, n_parts, step, base_delay);
-    cache.delay[n][i] = d;
-    cache.decay[n][i] = std::exp(-static_cast<double>(lambda) * static_cast<double>(d));
+    if (groups > 0 && cache.delay[n][groups] == d) {
+      ++cache.group_parts[n][groups];
+      continue;
+    }
+    ++groups;
+    cache.delay[n][groups] = d;
+    cache.group_parts[n][groups] = 1;
+    cache.decay[n][groups] = std::exp(-static_cast<double>(lambda) * static_cast<double>(d));
   }
+  cache.groups[n] = groups;
   cache.ready[n] = true;
   cache.parts[n] = parts;
   cache.decay_constant[n] = lambda;
   cache.step[n] = step;
   cache.base_delay[n] = base_delay;
+}
+
+// Adds `amount` to the cell `count` times, each sum rounded to single precision. Once a
+// sum gives the cell back bit for bit, every further one does too.
+void add_repeatedly(float& cell, double amount, int count) {
+  float c = cell;
+  for (int k = 0; k < count; ++k) {
+    const float next = static_cast<float>(static_cast<double>(c) + amount);
+    if (std::bit_cast<std::uint32_t>(next) == std::bit_cast<std::uint32_t>(c)) break;
+    c = next;
+  }
+  cell = c;
 }
 
 }  // namespace
@@ -51,32 +73,43 @@ void spread_aquifer_arrivals(int n, int y, const DeckValues& deck, const SlotTab
   const double factor = static_cast<double>(transport.boundary_decay_factor[n]);
   const double n_parts = static_cast<double>(static_cast<float>(parts));
   auto& arrival = release.aquifer_arrival[n];
-  auto book = [&](long long t, double decay) {
-    const double amount = decay * leached * factor / n_parts;
-    float& cell = arrival[static_cast<std::size_t>(t)];
-    cell = static_cast<float>(static_cast<double>(cell) + amount);
+  // A part's amount, exactly as the direct formula forms it.
+  auto amount_of = [&](double decay) { return decay * leached * factor / n_parts; };
+  // Parts before year 1 arrive in year 1, decayed over that shorter (or negative) time.
+  auto clamped_decay = [&] {
+    return std::exp(-static_cast<double>(lambda) * static_cast<double>(1 - y));
   };
 
+  if (parts > kMaxSpreadParts) {  // no room in the kept terms: part by part
+    const float f_parts = static_cast<float>(parts);
+    for (int i = 1; i <= parts; ++i) {
+      const long long t = part_delay(i, f_parts, step, base_delay) + y;
+      if (t < 1) {
+        add_repeatedly(arrival[1], amount_of(clamped_decay()), 1);
+      } else if (t <= horizon) {
+        const double decay = std::exp(-static_cast<double>(lambda) * static_cast<double>(t - y));
+        add_repeatedly(arrival[static_cast<std::size_t>(t)], amount_of(decay), 1);
+      }
+    }
+    return;
+  }
+
   ArrivalSpreadCache& cache = release.spread_cache;
-  const bool cacheable = parts <= kMaxSpreadParts;
-  if (cacheable &&
-      !(cache.ready[n] && cache.parts[n] == parts && cache.decay_constant[n] == lambda &&
+  if (!(cache.ready[n] && cache.parts[n] == parts && cache.decay_constant[n] == lambda &&
         cache.step[n] == step && cache.base_delay[n] == base_delay)) {
     prepare_cache(n, parts, lambda, step, base_delay, cache);
   }
-  const float f_parts = static_cast<float>(parts);
-  for (int i = 1; i <= parts; ++i) {
-    const long long d = cacheable ? cache.delay[n][i] : part_delay(i, f_parts, step, base_delay);
-    long long t = d + y;
+  // Every part that lands in a cell brings the same amount to it: groups of one delay
+  // share their decay term, and the clamped parts all share the one of year 1.
+  const int groups = cache.groups[n];
+  for (int g = 1; g <= groups; ++g) {
+    const long long t = cache.delay[n][g] + y;
+    const int count = cache.group_parts[n][g];
     if (t < 1) {
-      // Clamped to year 1: the decay runs over that shorter (or negative) time.
-      t = 1;
-      book(t, std::exp(-static_cast<double>(lambda) * static_cast<double>(t - y)));
-      continue;
+      add_repeatedly(arrival[1], amount_of(clamped_decay()), count);
+    } else if (t <= horizon) {
+      add_repeatedly(arrival[static_cast<std::size_t>(t)], amount_of(cache.decay[n][g]), count);
     }
-    if (t > horizon) continue;
-    book(t, cacheable ? cache.decay[n][i]
-                      : std::exp(-static_cast<double>(lambda) * static_cast<double>(t - y)));
   }
 }
 

@@ -7,6 +7,8 @@ namespace kem {
 
 // The parts of a spread release do not change from year to year: their delays and decay
 // terms are formed once per slot and kept (with the inputs they were formed from).
+// Successive parts with the same delay form one group: they book equal amounts into the
+// same cell, so the decay term and the amount are formed once per group.
 inline constexpr int kMaxSpreadParts = 101;
 struct ArrivalSpreadCache {
   PerSlot<bool> ready{};
@@ -14,9 +16,12 @@ struct ArrivalSpreadCache {
   PerSlot<float> decay_constant{};  //!< 1/yr the terms were formed with
   PerSlot<float> step{};            //!< yr the delays were formed with
   PerSlot<long long> base_delay{};  //!< yr, arrival_delay + boundary_well_delay
-  //! yr, delay of each part from the release year to its arrival year (unclamped)
+  PerSlot<int> groups{};            //!< groups of parts with one delay
+  //! yr, delay of each group from the release year to its arrival year (unclamped)
   PerSlot<Array1<long long, kMaxSpreadParts>> delay{};
-  //! -, exp(-lambda x delay) of each part, in double as the booking uses it
+  //! parts in each group
+  PerSlot<Array1<int, kMaxSpreadParts>> group_parts{};
+  //! -, exp(-lambda x delay) of each group, in double as the booking uses it
   PerSlot<Array1<double, kMaxSpreadParts>> decay{};
 };
 

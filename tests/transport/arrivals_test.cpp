@@ -127,5 +127,53 @@ TEST_F(ArrivalFixture, KeptDecayTermsGiveTheDirectFormulaToTheBit) {
   }
 }
 
+// The grouped booking against the direct formula, part by part, to the bit: steps that
+// gather many parts in one year (0, 0.01, 0.3) or none (1.37, -0.8), parts clamped to year
+// 1, parts past the horizon, and yearly amounts so small beside the cell that the sum
+// no longer changes it.
+TEST_F(ArrivalFixture, GroupedPartsGiveTheDirectFormulaToTheBit) {
+  struct Case {
+    int line;
+    float step;
+    float lambda;
+    int well_delay;
+    int arrival_delay;
+    int horizon;
+  };
+  const Case cases[] = {
+      {__LINE__, 0.0f, 0.0173f, 7, 1, 200},   {__LINE__, 0.01f, 0.05f, 3, 0, 150},
+      {__LINE__, 0.3f, 0.0173f, 0, 0, 120},   {__LINE__, 1.37f, 2.3e-6f, 0, 2, 180},
+      {__LINE__, -0.8f, 0.0173f, 60, 0, 200}, {__LINE__, 2.5f, 0.0f, 10, 0, 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    release = std::make_unique<ReleaseState>();
+    slots.decay_constant[1] = c.lambda;
+    transport->arrival_spread_step[1] = c.step;
+    transport->boundary_well_delay[1] = c.well_delay;
+    transport->boundary_decay_factor[1] = 0.83f;
+    deck.arrival_delay = c.arrival_delay;
+    deck.simulation_years = c.horizon;
+    auto leached = [](int y) { return y % 5 == 1 ? 7.0e6f : 3.0e-4f * static_cast<float>(y); };
+    PerYear<float> direct{};
+    for (int y = 1; y <= c.horizon; ++y) {
+      release->leached_to_aquifer[1] = leached(y);
+      spread_aquifer_arrivals(1, y, deck, slots, *transport, *release);
+      for (int i = 1; i <= 101; ++i) {
+        const float u = static_cast<float>(i) - (101.0f + 1.0f) * 0.5f;
+        const int j = static_cast<int>(u * c.step + 0.5f);
+        long long t = c.arrival_delay + j + y + c.well_delay;
+        if (t < 1) t = 1;
+        if (t > c.horizon) continue;
+        const double amount =
+            std::exp(-static_cast<double>(c.lambda) * static_cast<double>(t - y)) *
+            static_cast<double>(leached(y)) * static_cast<double>(0.83f) / 101.0;
+        direct[t] = static_cast<float>(static_cast<double>(direct[t]) + amount);
+      }
+    }
+    for (int t = 0; t <= kMaxYears; ++t) ASSERT_EQ(cells()[t], direct[t]) << t;
+  }
+}
+
 }  // namespace
 }  // namespace kem
