@@ -83,6 +83,33 @@ TEST_F(ErosionFixture, RefillsTheActiveLayerCaseByCase) {
   }
 }
 
+// Year after year at 2 mm: the top layer (0.5 m) lasts about 250 years, then the bottom
+// layer feeds the active layer. The waste forms that erosion does not carry off only move
+// up, so their total over the layers stays what it was.
+TEST_F(ErosionFixture, TopLayerLastsAboutTwoHundredFiftyYearsThenTheBottomFeeds) {
+  set_geometry(0.1f, 0.5f, 2.0f);
+  int years = 0;
+  while (layers->geometry.top_layer_thickness > 0.0f && years < 1000) {
+    erode(0.002f);
+    ++years;
+    // Up to the rounding of s x I and (1 - s) x I, a few parts in 1E8 a year.
+    ASSERT_NEAR(layers->solidified_inventory[1][1] + layers->solidified_inventory[2][1] +
+                    layers->solidified_inventory[3][1],
+                300.0f, 5.0e-3f);
+  }
+  EXPECT_GE(years, 249);
+  EXPECT_LE(years, 251);
+  EXPECT_EQ(layers->metal_inventory[2][1], 0.0f);
+  const float bottom = layers->metal_inventory[3][1];
+  const float h2 = layers->geometry.bottom_layer_thickness;
+  EXPECT_LE(h2, 2.0f);
+  EXPECT_GT(h2, 1.99f);
+  erode(0.002f);
+  EXPECT_FLOAT_EQ(layers->metal_inventory[3][1], bottom * (1.0f - 0.002f / h2));
+  EXPECT_FLOAT_EQ(layers->geometry.bottom_layer_thickness, h2 - 0.002f);
+  EXPECT_NEAR(layers->metal_inventory[1][1] + layers->metal_inventory[3][1], 300.0f, 5.0e-3f);
+}
+
 TEST_F(ErosionFixture, ErodedShareNeverExceedsTheActiveLayer) {
   set_geometry(0.1f, 0.0f, 0.0f);
   erode(0.3f);                                               // three times the active layer's depth
