@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -306,6 +307,26 @@ TEST(DeckFields, EveryFieldStandsWhereTheCardsReadFormatPutsADataItem) {
       EXPECT_EQ(f->digits(), f->edit.starts_with("E") ? 4 : 0);
     }
   }
+}
+
+TEST(DeckFields, ASlotOutsideTheSlotTableIsRefused) {
+  auto values = std::make_unique<DeckValues>();
+  auto slots = std::make_unique<SlotTable>();
+  auto layers = std::make_unique<Layers>();
+  DeckModel model{*values, *slots, *layers};
+  for (const int slot : {0, -1, kMaxSlots + 1}) {
+    SCOPED_TRACE(slot);
+    EXPECT_THROW(field_ref(deck_field("kd_waste"), model, slot), DeckFieldError);
+    EXPECT_THROW(field_ref(deck_field("metal_inventory_bottom"), model, slot), DeckFieldError);
+  }
+  EXPECT_EQ(std::get<float*>(field_ref(deck_field("kd_waste"), model, kMaxSlots)),
+            &slots->kd[kMaxSlots][2]);
+  // Run-wide fields take no slot; the comment cards are not stored.
+  EXPECT_EQ(std::get<float*>(field_ref(deck_field("wind_speed"), model)), &values->wind_speed);
+  EXPECT_EQ(std::get<float*>(field_ref(deck_field("active_soil_depth"), model)),
+            &layers->geometry.active_soil_depth);
+  EXPECT_TRUE(
+      std::holds_alternative<std::monostate>(field_ref(deck_field("comment_card_7"), model)));
 }
 
 TEST(DeckFields, NuclideCardLinesFollowTheThreeBlocks) {
