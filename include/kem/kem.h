@@ -62,7 +62,7 @@ KEM_API RunResult run_assessment(const std::filesystem::path& directory);
    them: 0 completed, 1 fatal stop (message on stdout), 2 input error (on stderr). */
 KEM_API int report_outcome(const RunResult& result);
 
-/* The site as the deck describes it, as far as the deck could be read. */
+/* The site as the deck describes it. */
 struct SiteSummary {
   std::string title; /* card 1, trailing blanks removed */
   int nuclide_count = 0;
@@ -85,15 +85,17 @@ struct SiteSummary {
 
 struct DeckCheck {
   /* Every problem found, one line each, naming the file, the line and the columns where
-     the problem lies in one: "KEM.INP: line 12, columns 11-20: "-40.": LENGTH PARALLEL
+     the problem lies in one: "KEM.INP: line 12, columns 11-20: "-5": LENGTH PARALLEL
      TO AQUIFER MUST BE POSITIVE". Empty: the deck is fit to run. */
   std::vector<std::string> problems;
   /* Report lines after which a run goes on (the invalid-combination lines of the
      atmospheric dispersion settings), in the same form. */
   std::vector<std::string> warnings;
-  /* Set when the deck could be read to its end. */
+  /* Set when the deck was read and passed the deck checks (the dispersion settings, the
+     leaching option and the climate file are checked after it is set). */
   std::optional<SiteSummary> site;
-  /* The climate file read, with its directory; empty when none was read. */
+  /* The climate file the check read (or tried to read), with its directory; empty when
+     the deck needs none or was not read far enough. */
   std::filesystem::path climate_path;
   bool ok() const { return problems.empty(); }
 };
