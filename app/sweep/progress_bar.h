@@ -1,0 +1,25 @@
+// A one-line progress bar on standard error, drawn only when standard error is a
+// terminal, so that logs and pipes get no control characters.
+#pragma once
+
+#include <cstdio>
+
+namespace kem::sweep {
+
+class ProgressBar {
+ public:
+  // enabled: whether to draw at all (use stderr_is_terminal() for the usual choice).
+  ProgressBar(int total, bool enabled);
+  void update(int done);
+  // Ends the line the bar stands on.
+  void finish();
+
+ private:
+  int total_;
+  bool enabled_;
+  int drawn_ = -1;  // the last count drawn
+};
+
+bool stderr_is_terminal();
+
+}  // namespace kem::sweep

@@ -1,0 +1,147 @@
+#include "sweep/sample_runner.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "cli/cli.h"
+#include "cli/run_command.h"
+#include "kem/kem.h"
+#include "results/results_file.h"
+#include "sweep/progress_bar.h"
+
+namespace kem::sweep {
+namespace {
+
+// The climate files a run may read; those beside the base deck go with every sample.
+constexpr std::array<std::string_view, 5> kClimateFiles = {"INFIL.HS", "INFIL.HN", "INFIL.AS",
+                                                           "INFIL.AN", "INFIL.INP"};
+
+void write_file(const std::filesystem::path& path, std::string_view bytes) {
+  std::filesystem::remove(path);  // a link of that name is removed, never followed
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+void copy_climate_files(const SweepPlan& plan, const std::filesystem::path& dir) {
+  const std::filesystem::path from = plan.file.base.path.parent_path();
+  bool any = false;
+  for (std::string_view name : kClimateFiles) {
+    const std::filesystem::path source = from / name;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(source, ec)) continue;
+    std::filesystem::remove(dir / name);
+    std::filesystem::copy_file(source, dir / name);
+    any = true;
+  }
+  // Otherwise the regional file the deck asks for, as `kem run` supplies it.
+  if (!any) app::supply_climate_file(dir, app::climate_data_directory());
+}
+
+}  // namespace
+
+std::string_view outcome_name(SampleOutcome outcome) {
+  switch (outcome) {
+    case SampleOutcome::completed:
+      return "completed";
+    case SampleOutcome::fatal_stop:
+      return "fatal stop";
+    case SampleOutcome::input_error:
+      return "input error";
+    case SampleOutcome::failed:
+      return "failed";
+  }
+  return "failed";
+}
+
+std::filesystem::path sample_directory(const std::filesystem::path& out, int sample, int samples) {
+  const std::size_t width = std::max<std::size_t>(4, std::to_string(samples).size());
+  std::string number = std::to_string(sample + 1);
+  number.insert(0, width - std::min(width, number.size()), '0');
+  return out / "samples" / number;
+}
+
+SampleResult run_sample(const SweepPlan& plan, const std::vector<OutputDef>& outputs,
+                        const std::filesystem::path& out, int sample) {
+  SampleResult result;
+  try {
+    const std::filesystem::path dir = sample_directory(out, sample, plan.samples());
+    // Other threads or ranks may create the shared parents at the same moment.
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir))
+      throw std::runtime_error("cannot create " + dir.string());
+    for (std::string_view stale : {"KEM.OUT", "KEM.GRP"}) std::filesystem::remove(dir / stale);
+    write_file(dir / "KEM.INP", plan.deck_text(sample));
+    copy_climate_files(plan, dir);
+    const RunResult run = run_assessment(dir);
+    switch (run.outcome) {
+      case Outcome::completed:
+        result.outputs = extract_outputs(outputs, app::read_results(dir));
+        result.outcome = SampleOutcome::completed;
+        break;
+      case Outcome::fatal_stop:
+        result.outcome = SampleOutcome::fatal_stop;
+        result.message = run.message;
+        break;
+      case Outcome::input_error:
+        result.outcome = SampleOutcome::input_error;
+        result.message = run.message;
+        break;
+    }
+  } catch (const std::exception& e) {
+    result = {};
+    result.outcome = SampleOutcome::failed;
+    result.message = e.what();
+  }
+  return result;
+}
+
+std::vector<SampleResult> run_samples(const SweepPlan& plan, const std::vector<OutputDef>& outputs,
+                                      const std::filesystem::path& out,
+                                      std::span<const int> indices, const RunnerOptions& options) {
+  std::vector<SampleResult> results(indices.size());
+  std::atomic<std::size_t> next{0};
+  std::mutex mutex;
+  std::condition_variable changed;
+  int done = 0;
+  // Each worker takes the next index; each result has its own slot.
+  const auto work = [&] {
+    for (;;) {
+      const std::size_t i = next.fetch_add(1);
+      if (i >= indices.size()) return;
+      results[i] = run_sample(plan, outputs, out, indices[i]);
+      {
+        const std::lock_guard lock(mutex);
+        ++done;
+      }
+      changed.notify_one();
+    }
+  };
+  const int jobs = std::clamp(options.jobs, 1, std::max(1, static_cast<int>(indices.size())));
+  ProgressBar bar(static_cast<int>(indices.size()), options.progress);
+  {
+    std::vector<std::jthread> pool;
+    pool.reserve(static_cast<std::size_t>(jobs));
+    for (int t = 0; t < jobs; ++t) pool.emplace_back(work);
+    std::unique_lock lock(mutex);
+    const auto total = static_cast<int>(indices.size());
+    while (done < total) {
+      bar.update(done);
+      changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return done == total; });
+    }
+    bar.update(done);
+  }
+  bar.finish();
+  return results;
+}
+
+}  // namespace kem::sweep

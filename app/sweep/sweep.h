@@ -1,0 +1,35 @@
+// A whole sweep: the sweep file read and planned, the samples run, the results written.
+// The MPI build shares the same steps between its ranks.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sweep/sample_runner.h"
+
+namespace kem::sweep {
+
+struct SweepOptions {
+  int jobs = 0;  // threads; 0: one per processor the process may use
+  std::filesystem::path out = "out";
+  bool progress = false;
+};
+
+struct SweepRun {
+  int samples = 0;
+  int completed = 0;
+  std::vector<std::filesystem::path> files;  // the results written
+  std::vector<std::string> failures;         // one line per sample that did not complete
+};
+
+// The number of processors this process may run on.
+int available_processors();
+
+SweepRun run_sweep(const std::filesystem::path& sweep_file, const SweepOptions& options);
+
+// The failure lines and the count of completed samples of a set of results.
+SweepRun describe_results(const SweepPlan& plan, const std::filesystem::path& out,
+                          const std::vector<SampleResult>& results);
+
+}  // namespace kem::sweep

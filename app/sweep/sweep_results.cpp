@@ -1,0 +1,160 @@
+#include "sweep/sweep_results.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <numeric>
+
+#include "cli/tool_error.h"
+#include "sweep/statistics.h"
+#include "sweep/sweep_page.h"
+
+namespace kem::sweep {
+namespace {
+
+std::string csv_cell(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+void write_text(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  out.close();
+  if (!out) throw app::ToolError("kem sweep: cannot write " + path.string());
+}
+
+std::string summary_csv(const std::vector<OutputDef>& outputs, const SweepSummary& summary) {
+  std::string csv = "output,unit,completed,mean,p05,p50,p95,min,max\n";
+  for (std::size_t o = 0; o < outputs.size(); ++o) {
+    const OutputSummary& s = summary.outputs[o];
+    csv += csv_cell(outputs[o].name) + "," + csv_cell(outputs[o].unit) + "," +
+           std::to_string(s.completed);
+    for (double x : {s.mean, s.p05, s.p50, s.p95, s.min, s.max}) csv += "," + statistic_text(x);
+    csv += "\n";
+  }
+  return csv;
+}
+
+std::string samples_csv(const SweepPlan& plan, const std::vector<OutputDef>& outputs,
+                        const std::vector<SampleResult>& samples) {
+  std::string csv = "sample,outcome";
+  for (const SweepInput& input : plan.file.inputs) csv += "," + csv_cell(input.label());
+  for (const OutputDef& o : outputs) csv += "," + csv_cell(o.name);
+  csv += "\n";
+  for (int i = 0; i < plan.samples(); ++i) {
+    const SampleResult& r = samples[static_cast<std::size_t>(i)];
+    csv += std::to_string(i + 1) + "," + std::string(outcome_name(r.outcome));
+    for (float v : plan.values[static_cast<std::size_t>(i)]) csv += "," + number_text(v);
+    for (std::size_t o = 0; o < outputs.size(); ++o)
+      csv += "," + (o < r.outputs.size() ? number_text(r.outputs[o]) : std::string());
+    csv += "\n";
+  }
+  return csv;
+}
+
+std::string sensitivity_csv(const SweepPlan& plan, const std::vector<OutputDef>& outputs,
+                            const SweepSummary& summary) {
+  std::string csv = "output,input,prcc,rank\n";
+  for (std::size_t o = 0; o < outputs.size(); ++o) {
+    const auto ranking = sensitivity_ranking(summary.prcc[o]);
+    std::vector<int> rank_of(plan.file.inputs.size(), 0);
+    for (std::size_t r = 0; r < ranking.size(); ++r)
+      rank_of[static_cast<std::size_t>(ranking[r])] = static_cast<int>(r) + 1;
+    for (std::size_t j = 0; j < plan.file.inputs.size(); ++j) {
+      const auto& p = summary.prcc[o][j];
+      csv += csv_cell(outputs[o].name) + "," + csv_cell(plan.file.inputs[j].label()) + "," +
+             (p ? statistic_text(*p) : std::string()) + "," +
+             (p ? std::to_string(rank_of[j]) : std::string()) + "\n";
+    }
+  }
+  return csv;
+}
+
+}  // namespace
+
+std::string number_text(double value) {
+  if (!std::isfinite(value)) return "";
+  std::array<char, 32> buf{};
+  const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), value).ptr;
+  return std::string(buf.data(), end);
+}
+
+std::string number_text(float value) {
+  if (!std::isfinite(value)) return "";
+  std::array<char, 32> buf{};
+  const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), value).ptr;
+  return std::string(buf.data(), end);
+}
+
+std::string statistic_text(double value) {
+  if (!std::isfinite(value)) return "";
+  std::array<char, 32> buf{};
+  const auto end =
+      std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, 10).ptr;
+  return std::string(buf.data(), end);
+}
+
+std::vector<int> sensitivity_ranking(const std::vector<std::optional<double>>& prcc) {
+  std::vector<int> order;
+  for (std::size_t j = 0; j < prcc.size(); ++j)
+    if (prcc[j]) order.push_back(static_cast<int>(j));
+  std::stable_sort(order.begin(), order.end(), [&](int l, int r) {
+    return std::fabs(*prcc[static_cast<std::size_t>(l)]) >
+           std::fabs(*prcc[static_cast<std::size_t>(r)]);
+  });
+  return order;
+}
+
+SweepSummary summarise(const SweepPlan& plan, std::size_t output_count,
+                       const std::vector<SampleResult>& samples) {
+  SweepSummary summary;
+  for (int i = 0; i < plan.samples(); ++i)
+    if (samples[static_cast<std::size_t>(i)].outcome == SampleOutcome::completed)
+      summary.completed.push_back(i);
+  std::vector<std::vector<double>> outputs(output_count);
+  for (std::size_t o = 0; o < output_count; ++o)
+    for (int i : summary.completed)
+      outputs[o].push_back(samples[static_cast<std::size_t>(i)].outputs[o]);
+  std::vector<std::vector<double>> inputs(plan.file.inputs.size());
+  for (std::size_t j = 0; j < inputs.size(); ++j)
+    for (int i : summary.completed)
+      inputs[j].push_back(static_cast<double>(plan.values[static_cast<std::size_t>(i)][j]));
+  for (const auto& y : outputs) {
+    OutputSummary s;
+    s.completed = static_cast<int>(y.size());
+    s.mean = mean(y);
+    s.p05 = percentile(y, 0.05);
+    s.p50 = percentile(y, 0.50);
+    s.p95 = percentile(y, 0.95);
+    s.min = percentile(y, 0.0);
+    s.max = percentile(y, 1.0);
+    summary.outputs.push_back(s);
+  }
+  summary.prcc = partial_rank_correlations(inputs, outputs);
+  return summary;
+}
+
+std::vector<std::filesystem::path> write_sweep_results(const SweepPlan& plan,
+                                                       const std::vector<OutputDef>& outputs,
+                                                       const std::vector<SampleResult>& samples,
+                                                       const std::filesystem::path& out) {
+  const SweepSummary summary = summarise(plan, outputs.size(), samples);
+  std::filesystem::create_directories(out);
+  const std::vector<std::filesystem::path> paths = {out / "summary.csv", out / "samples.csv",
+                                                    out / "sensitivity.csv", out / "sweep.html"};
+  write_text(paths[0], summary_csv(outputs, summary));
+  write_text(paths[1], samples_csv(plan, outputs, samples));
+  write_text(paths[2], sensitivity_csv(plan, outputs, summary));
+  write_text(paths[3], sweep_page(plan, outputs, samples, summary));
+  return paths;
+}
+
+}  // namespace kem::sweep
