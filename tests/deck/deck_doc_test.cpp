@@ -17,7 +17,8 @@
 namespace kem {
 namespace {
 
-const std::filesystem::path kDoc = std::filesystem::path(KEM_SOURCE_DIR) / "docs" / "deck-format.md";
+const std::filesystem::path kDoc =
+    std::filesystem::path(KEM_SOURCE_DIR) / "docs" / "deck-format.md";
 constexpr std::string_view kBegin = "<!-- deck-fields";
 constexpr std::string_view kEnd = "<!-- end deck-fields -->";
 
@@ -31,26 +32,29 @@ std::string card_token(const DeckCard& card) {
 std::string cell(std::string_view text) {
   std::string s;
   for (const char c : text) {
-    if (c == '|') s += "\\|";
-    else s += c;
+    if (c == '|')
+      s += "\\|";
+    else
+      s += c;
   }
   return s;
 }
 
 std::string render_card(const DeckCard& card) {
   std::ostringstream out;
-  const std::string title = card.nuclide_card == NuclideCard::none
-                                ? "Card " + std::to_string(card.card)
-                                : "Nuclide card " + std::string(nuclide_card_label(card.nuclide_card));
+  const std::string title =
+      card.nuclide_card == NuclideCard::none
+          ? "Card " + std::to_string(card.card)
+          : "Nuclide card " + std::string(nuclide_card_label(card.nuclide_card));
   out << "**" << title << "** (" << card.subject << "), read with `" << card.format << "`:\n\n";
   out << "| Columns | Field | Edit | Unit | Meaning | Then |\n";
   out << "|---|---|---|---|---|---|\n";
   for (const DeckField* f : fields_of_card(card)) {
     std::string edit(f->edit);
     if (f->scale_factor != 0) edit = std::to_string(f->scale_factor) + "P," + edit;
-    out << "| " << f->first_column << "-" << f->last_column << " | `" << f->name << "` | "
-        << edit << " | " << cell(f->unit) << " | " << cell(f->meaning) << " | "
-        << cell(f->after_read) << " |\n";
+    out << "| " << f->first_column << "-" << f->last_column << " | `" << f->name << "` | " << edit
+        << " | " << cell(f->unit) << " | " << cell(f->meaning) << " | " << cell(f->after_read)
+        << " |\n";
   }
   return out.str();
 }
@@ -86,9 +90,10 @@ Regenerated regenerate(const std::string& doc) {
     const std::size_t end = doc.find(kEnd, marker_end);
     if (marker_end == std::string::npos || end == std::string::npos)
       throw std::invalid_argument("unclosed deck-fields marker");
-    std::istringstream spec(doc.substr(begin + kBegin.size(), marker_end - begin - kBegin.size()));
+    std::istringstream marker(
+        doc.substr(begin + kBegin.size(), marker_end - begin - kBegin.size()));
     std::vector<std::string> tokens;
-    for (std::string token; spec >> token;) {
+    for (std::string token; marker >> token;) {
       tokens.push_back(token);
       r.cards.insert(token);
     }
