@@ -167,7 +167,8 @@ TEST(AtmosphericExposureFactor, WithoutDepositionAndSettlingBothFactorsAgree) {
   EXPECT_EQ(particulate, gaseous);
   EXPECT_EQ(deck.mixing_height, 12000.0f);  // a zero lid became 12000 m
   // exp(-h^2 / 2 / sz^2) 2.032 / sz / x / u with h = 2 m
-  const double sz = vertical_spread(800.0f, 1, 4, 0.1f, 12000.0f, 2.0f).sigma_z;
+  const double sz =
+      static_cast<double>(vertical_spread(800.0f, 1, 4, 0.1f, 12000.0f, 2.0f).sigma_z);
   EXPECT_NEAR(gaseous, std::exp(-4.0 / 2.0 / sz / sz) * 2.032 / sz / 800.0 / 4.0, 1e-9);
   EXPECT_EQ(report.buffer(), "");
 }
@@ -189,8 +190,8 @@ TEST(SourceDepletion, ShortDistanceIntegratesFromTheFirstGridPoint) {
   const float h = 1.5f;
   for (const float x : {0.5f, 1.0f}) {
     SCOPED_TRACE(x);
-    const double s1 = vertical_spread(1.0f, 1, 4, 0.1f, 12000.0f, h).sigma_z;
-    const double sx = vertical_spread(x, 1, 4, 0.1f, 12000.0f, h).sigma_z;
+    const double s1 = static_cast<double>(vertical_spread(1.0f, 1, 4, 0.1f, 12000.0f, h).sigma_z);
+    const double sx = static_cast<double>(vertical_spread(x, 1, 4, 0.1f, 12000.0f, h).sigma_z);
     auto y = [](double s) { return std::exp(-0.5 * (1.5 / s) * (1.5 / s)) / s; };
     const double integral = (y(s1) + y(sx)) * (static_cast<double>(x) - 1.0) / 2.0;
     EXPECT_NEAR(source_depletion_factor(h, x, deck), std::exp(-(0.01 * 0.79785 / 4.0) * integral),
