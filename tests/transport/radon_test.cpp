@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace kem {
 namespace {
@@ -28,6 +29,61 @@ TEST(RadiumIngrowth, FollowsTheBuiltInChains) {
   const float u238 = radium_ingrowth(5, 1.0e6f, 1000.0f);
   EXPECT_GT(u238, 0.0f);
   EXPECT_LT(u238, 1.0e6f);
+}
+
+// The Bateman sum of a chain of r members, S = sum_i exp(-l_i t) / prod_(j != i) (l_j - l_i),
+// equals the power series sum_k (-1)^k h_k(l_1..l_r) t^(r-1+k) / (r-1+k)!, with h_k the
+// complete symmetric polynomials. The series has no cancellation at short times, where the
+// Bateman terms are up to 1E15 times the sum: only extended precision keeps the in-grown
+// Ra-226 of U-238 within a part in 1E4 in the first years.
+long double bateman_series(const std::vector<long double>& lambda, long double t) {
+  const std::size_t r = lambda.size();
+  constexpr int kTerms = 80;
+  // h[k] over the members taken so far.
+  std::vector<long double> h(kTerms, 0.0L);
+  h[0] = 1.0L;
+  for (long double l : lambda)
+    for (int k = 1; k < kTerms; ++k)
+      h[static_cast<std::size_t>(k)] += l * h[static_cast<std::size_t>(k - 1)];
+  long double sum = 0.0L;
+  long double power = 1.0L;  // t^(r-1+k) / (r-1+k)!
+  for (std::size_t i = 1; i < r; ++i) power = power * t / static_cast<long double>(i);
+  for (int k = 0; k < kTerms; ++k) {
+    sum += (k % 2 == 0 ? 1.0L : -1.0L) * h[static_cast<std::size_t>(k)] * power;
+    power = power * t / static_cast<long double>(r + static_cast<std::size_t>(k));
+  }
+  return sum;
+}
+
+TEST(RadiumIngrowth, AgreesWithTheStableSeriesAtShortAndLongTimes) {
+  const long double th230 = 9e-06f, ra226 = 0.000433f, u234 = 2.83e-06f, pu238 = 0.0079f,
+                    u238 = 1.55e-10f;
+  struct Row {
+    int line, parent;
+    std::vector<long double> chain;
+  };
+  const Row rows[] = {
+      {__LINE__, 2, {th230, ra226}},
+      {__LINE__, 3, {u234, th230, ra226}},
+      {__LINE__, 4, {pu238, u234, th230, ra226}},
+      {__LINE__, 5, {u238, u234, th230, ra226}},
+  };
+  for (const Row& r : rows) {
+    for (float t : {1.0f, 2.0f, 10.0f, 100.0f, 1000.0f, 10000.0f}) {
+      SCOPED_TRACE(testing::Message() << "line " << r.line << ", year " << t);
+      long double product = 1.0L, sum_lambda = 0.0L;
+      for (std::size_t i = 1; i < r.chain.size(); ++i) product *= r.chain[i];
+      for (long double l : r.chain) sum_lambda += l;
+      // The series needs the sum of l t small (Pu-238 only up to some hundred years);
+      // later the Bateman terms no longer cancel.
+      if (sum_lambda * static_cast<long double>(t) > 8.0L) continue;
+      const double expected = static_cast<double>(
+          1.0e6L * product * bateman_series(r.chain, static_cast<long double>(t)));
+      ASSERT_GT(expected, 0.0);
+      EXPECT_NEAR(static_cast<double>(radium_ingrowth(r.parent, 1.0e6f, t)), expected,
+                  1.0e-4 * expected);
+    }
+  }
 }
 
 TEST(RadonFlux, BareSourceAndGuards) {
