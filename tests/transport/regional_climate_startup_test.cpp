@@ -141,6 +141,21 @@ TEST(RegionalClimateStartup, EveryModelYearAccountsForAllItsWater) {
       before = after;
     }
     EXPECT_EQ(before.snow_storage, model.stores.snow_storage);
+    // The years balanced are the years the results file holds, between its two markers.
+    const std::string grp = test::read_file(run.units.directory / "KEM.GRP");
+    std::string block = "\"\t 0.00000E+00\r\n";
+    for (int y = 1; y <= model.model_years; ++y) {
+      const ModelYearRecord& r = model.years[static_cast<std::size_t>(y)];
+      char line[160];
+      std::snprintf(line, sizeof line,
+                    "\t%5d\t%12.5E\t%12.5E\t%12.5E\t%12.5E\t%12.5E\t%12.5E\t%12.5E\t%12.5E\r\n", y,
+                    wide(r.totals.precipitation), wide(r.totals.evaporation), wide(r.totals.runoff),
+                    wide(r.totals.infiltration), wide(r.stores.pellicular_deficit),
+                    wide(r.stores.gravity_deficit), wide(r.stores.snow_storage), wide(r.change));
+      block += line;
+    }
+    block += "\t   -1\r\n";
+    EXPECT_EQ(grp.substr(0, block.size()), block);
 
     // The last model year is handed over as shares of the model's own precipitation.
     const ModelYearTotals& last = model.years[static_cast<std::size_t>(model.model_years)].totals;
