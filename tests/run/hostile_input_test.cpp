@@ -195,6 +195,13 @@ std::vector<Row> hostile_rows() {
        "KEM.INP: line 40: the deck ends before the property cards of nuclide 3", kNoFurther, false,
        false},
       // Lines wider than the cards, and CR LF line ends, read as the plain deck does.
+      // A lone CR ends no line: the deck is one long title card.
+      {__LINE__, "cr-only-deck", "small_site",
+       deck([](auto& d) { return join_lines(split_lines(d), "\r"); }), bad, 2,
+       "KEM.INP: line 2: the deck ends before card 2 (control integers)", kNoFurther, false, false},
+      // A byte order mark belongs to the title; the cards after it read as they stand.
+      {__LINE__, "byte-order-mark", "small_site", deck([](auto& d) { return "\xef\xbb\xbf" + d; }),
+       ok, 0, "", kNoFurther, false, false},
       {__LINE__, "wide-lines", "small_site", deck([](auto& d) { return widened(d, 120); }), ok, 0,
        "", kNoFurther, true, false},
       {__LINE__, "very-wide-lines", "small_site", deck([](auto& d) { return widened(d, 10000); }),
