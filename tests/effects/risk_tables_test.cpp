@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "effects/effects_fixture.h"
@@ -116,6 +117,49 @@ TEST(RiskTables, ZeroDivisorsAreWrittenAsZero) {
   EXPECT_EQ(text.find("NaN"), std::string::npos);
   EXPECT_EQ(text.find("Inf"), std::string::npos);
   EXPECT_EQ(text.find('*' + std::string("*********")), std::string::npos);
+}
+
+// Nuclide 1 with a ground-surface effect only, nuclide 2 with none: every percentage
+// whose divisor is zero (no internal effect at all, nuclide 2's own total) is 0, while
+// the others are shares as usual. The genetic table follows the same rows.
+TEST(RiskTables, ZeroDivisorsBesideNonZeroOnesAreWrittenAsZero) {
+  auto s = make_effects_state(names(2));
+  s->slots.risk_factor[1][kFatalCard][kInputGroundSurface] = 2.0f;
+  s->slots.risk_factor[1][kGeneticCard][kInputGroundSurface] = 2.0f;
+  s->intakes.collective_external_exposure[1] = 1.0f;
+  s->intakes.collective_external_exposure[2] = 1.0f;
+  records::OutputUnit report;
+  records::OutputUnit results;
+  health_effects_summary(*s, report, results, 0);
+  const auto r = records_of(results.buffer());
+  ASSERT_EQ(r.size(), 40u);
+  const double genetic = static_cast<double>(2.0f * 30.0f * 0.014133f);
+  struct Row {
+    int line;
+    std::vector<double> fatal;  // the genetic row alike, with the genetic effect for 2
+  };
+  // Ingestion, % internal, % all; inhalation, % internal, % all; air immersion,
+  // % external, % all; ground surface, % external, % all; internal, % of all; external,
+  // % of all; total; % of total.
+  const Row rows[] = {
+      {__LINE__, {0, 0, 0}},     {__LINE__, {0, 0, 0}},     {__LINE__, {0, 0, 0}},
+      {__LINE__, {0, 0, 0}},     {__LINE__, {0, 0, 0}},     {__LINE__, {0, 0, 0}},
+      {__LINE__, {0, 0, 0}},     {__LINE__, {0, 0, 0}},     {__LINE__, {0, 0, 0}},
+      {__LINE__, {2, 0, 2}},     {__LINE__, {100, 0, 100}}, {__LINE__, {100, 0, 100}},
+      {__LINE__, {0, 0, 0}},     {__LINE__, {0, 0, 0}},     {__LINE__, {2, 0, 2}},
+      {__LINE__, {100, 0, 100}}, {__LINE__, {2, 0, 2}},     {__LINE__, {100, 0}},
+  };
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(testing::Message() << "line " << rows[i].line << ", record " << 4 + i);
+    EXPECT_EQ(fields_of(r[4 + i]), rows[i].fatal);
+    std::vector<double> g = rows[i].fatal;
+    for (double& v : g)
+      if (v == 2.0) v = genetic;
+    const auto got = fields_of(r[4 + 18 + i]);
+    ASSERT_EQ(got.size(), g.size());
+    for (std::size_t k = 0; k < g.size(); ++k) EXPECT_NEAR(got[k], g[k], 1e-5 * (1.0 + g[k]));
+  }
+  EXPECT_EQ(report.buffer().find("NaN"), std::string::npos);
 }
 
 TEST(RiskTables, PercentagesOfInternalExternalAndAll) {
