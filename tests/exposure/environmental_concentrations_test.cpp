@@ -58,6 +58,38 @@ TEST_F(WaterFixture, BoundaryWellTakesAtMostTheArrival) {
   }
 }
 
+// The population well draws on the cell the carry-forward wrote, with the same clamp as
+// the boundary well, and draws nothing when nobody draws (no division by that demand).
+TEST_F(WaterFixture, PopulationWellTakesAtMostTheArrival) {
+  struct Row {
+    int line;
+    float population, demand, expected_conc, expected_pumped;
+  };
+  const Row rows[] = {
+      // 10 Bq in 1000 m^3 would give 2 people drawing 600 m^3 each 12 Bq: they take 10.
+      {__LINE__, 2.0f, 600.0f, 10.0f / 1200.0f, 10.0f},
+      {__LINE__, 2.0f, 1.0f, 0.01f, 0.01f * 2.0f * 1.0f},
+      {__LINE__, 0.0f, 600.0f, 0.01f, 0.0f},
+      {__LINE__, 2.0f, 0.0f, 0.01f, 0.0f},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    SetUp();
+    release = std::make_unique<ReleaseState>();
+    sums = std::make_unique<RunningSums>();
+    transport->local_dilution_volume = 1000.0f;
+    transport->boundary_well_delay[1] = 2;
+    transport->local_well_delay[1] = 3;
+    deck.local_population = r.population;
+    transport->well_demand_per_person = r.demand;
+    cell(5) = 10.0f;  // read in year 2 + 3 + 5
+    ASSERT_TRUE(local_well_step(1, 10, deck, *transport, slots, *release, *conc, *sums));
+    EXPECT_FLOAT_EQ(conc->local_well_conc[1], r.expected_conc);
+    EXPECT_FLOAT_EQ(sums->pumped_from_wells[1], r.expected_pumped);
+    EXPECT_FLOAT_EQ(cell(5), 10.0f - r.expected_pumped);
+  }
+}
+
 TEST_F(WaterFixture, BoundaryWaterReachesTheStreamUnlessSwitchedOffOrAllPumped) {
   struct Row {
     int line;
