@@ -4,6 +4,7 @@
 // stream (runoff and overflow).
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,10 @@ struct Case {
   bool runoff;    // runoff water reaches the stream
   bool overflow;  // the waste zone overflows
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Conservation : public testing::TestWithParam<Case> {};
 
