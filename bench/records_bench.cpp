@@ -1,8 +1,11 @@
 // Rendering speed of report and results-file rows, next to snprintf of the same values
 // in the same binary. Items are records; bytes are the characters of the records.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -142,6 +145,45 @@ void BM_SnprintfReportRow(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_SnprintfReportRow);
+
+// Report writing through an output unit into a file: rows of both kinds with a heading
+// now and then, as a report and a results file hold them, the file written out as the
+// unit's buffer fills and closed at the end. Bytes are the characters of the file.
+void BM_WriteReportFile(benchmark::State& state) {
+  static const Format kResults("(1P,12(A1,E12.5))");
+  static const Format kReport("(1X,A8,1X,9(2X,1P,E11.4))");
+  static const Format kHeading("(/,/,5X,'*** NUCLIDE INFORMATION ***',/)");
+  const std::vector<float> v = sample_values(kRows * 12);
+  std::vector<ValueList> results(kRows);
+  std::vector<ValueList> report(kRows);
+  for (int r = 0; r < kRows; ++r) {
+    report[r].push(std::string_view("CS-137  "));
+    for (int c = 0; c < 12; ++c) {
+      const float x = v[static_cast<std::size_t>(r * 12 + c)];
+      results[r].push_tabbed(x);
+      if (c < 9) report[r].push(x);
+    }
+  }
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("kem-bench-report-" + std::to_string(getpid()));
+  constexpr int kRecordsPerFile = 20000;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    kem::records::OutputUnit unit;
+    unit.open(path, "KEM.OUT");
+    for (int i = 0; i < kRecordsPerFile; ++i) {
+      const auto r = static_cast<std::size_t>(i % kRows);
+      if (i % 64 == 0) unit.write(kHeading, {});
+      unit.write(i % 2 == 0 ? kResults : kReport, i % 2 == 0 ? results[r] : report[r]);
+    }
+    unit.close();
+    bytes += std::filesystem::file_size(path);
+  }
+  std::filesystem::remove(path);
+  state.SetItemsProcessed(state.iterations() * kRecordsPerFile);
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_WriteReportFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
