@@ -195,9 +195,15 @@ TEST(RadonGroup, IndoorRadonNeedsABasementAndAResident) {
     deck.set("basement_depth", r.basement_depth);
     auto run = test::start_run(deck.text(), "indoor-radon");
     ModelState& s = *run.state;
+    std::vector<double> indoor;  // the house's radon of each report year, unweighted
     for (int y = 1; y <= s.deck.simulation_years; ++y) {
       SCOPED_TRACE(y);
       simulate_year(s, *run.units, y);
+      // The exposure pass weighted the radon total slot by the time indoors; the radon
+      // block prints it without that weight.
+      if (is_report_year(y, s.deck.report_offset, s.deck.report_interval))
+        indoor.push_back(static_cast<double>(s.concentrations.basement_conc[8]) /
+                         static_cast<double>(s.deck.indoor_fraction));
       const bool expected = r.house && y > s.deck.residence_start_year;
       for (int n = 3; n <= 8; ++n) {
         const bool parent = n == 3 || n == 8;
@@ -207,13 +213,18 @@ TEST(RadonGroup, IndoorRadonNeedsABasementAndAResident) {
     }
     test::finish_run(run);
     // The radon block of every report year: 1, 4, 8, 12.
-    int blocks = 0, zero = 0;
+    std::size_t blocks = 0;
+    int zero = 0;
     for (const std::string& line : report_lines(run)) {
-      if (line.find("TOTAL INDOOR RN CONCENTRATION =") == std::string::npos) continue;
-      ++blocks;
+      const std::size_t at = line.find("TOTAL INDOOR RN CONCENTRATION =");
+      if (at == std::string::npos) continue;
       zero += line.find("= 0.000E+00 Bq/m^3") != std::string::npos;
+      ASSERT_LT(blocks, indoor.size());
+      const double printed = std::stod(line.substr(at + 31, 10));
+      EXPECT_NEAR(printed, indoor[blocks], 5.0e-3 * indoor[blocks]) << line;
+      ++blocks;
     }
-    EXPECT_EQ(blocks, 4);
+    EXPECT_EQ(blocks, 4u);
     EXPECT_EQ(zero, r.house ? 2 : 4);  // years 1 and 4 come before the residence
   }
 }
