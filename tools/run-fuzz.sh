@@ -5,6 +5,8 @@
 # kept in <build>/fuzz-findings/ and becomes a regression test.
 #
 #   tools/run-fuzz.sh [SECONDS]   seconds per target (default $KEM_FUZZ_SECONDS, else 60)
+#   tools/run-fuzz.sh --sweep     then also every field of the reference decks set to edge
+#                                 values one at a time (fuzz/sweep_fields.py), run once each
 #   KEM_FUZZ_TARGETS="fuzz_run"   run only these targets
 #   KEM_FUZZ_BUILD_DIR=DIR        build directory (default build-fuzz)
 #
@@ -12,6 +14,11 @@
 # seed corpora in fuzz/corpus/ stay as they are (fuzz/make_corpus.py writes them).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+sweep=0
+if [ "${1:-}" = "--sweep" ]; then
+  sweep=1
+  shift
+fi
 seconds=${1:-${KEM_FUZZ_SECONDS:-60}}
 dir=${KEM_FUZZ_BUILD_DIR:-$top/build-fuzz}
 read -r -a targets <<<"${KEM_FUZZ_TARGETS:-fuzz_input_record fuzz_deck_reader fuzz_climate_file fuzz_run}"
@@ -46,4 +53,15 @@ for t in "${targets[@]}"; do
     tail -40 "$work/$t.log"
   fi
 done
+if [ "$sweep" = 1 ]; then
+  python3 "$top/fuzz/sweep_fields.py" "$work/sweep" >/dev/null
+  if "$dir/fuzz/fuzz_run" -runs=0 -timeout=20 -rss_limit_mb=2048 \
+    -artifact_prefix="$findings/sweep-" "$work/sweep" >"$work/sweep.log" 2>&1; then
+    echo "sweep: no finding in $(ls "$work/sweep" | wc -l) decks"
+  else
+    status=1
+    echo "sweep: FINDING (input kept in $findings/)"
+    tail -40 "$work/sweep.log"
+  fi
+fi
 exit "$status"
