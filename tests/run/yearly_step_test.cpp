@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "deck/deck_builder.h"
+#include "kem/kem.h"
 #include "run/run_fixture.h"
+#include "support/test_support.h"
 
 namespace kem {
 namespace {
@@ -312,6 +314,26 @@ TEST(Application, SurfaceConcentrationAfterTheYearsApplication) {
                                         l.solidified_inventory[3][1] + l.metal_inventory[3][1]);
   }
   test::finish_run(run);
+}
+
+// A leaching option the model does not know stops the run when the first slot is
+// leached: the report and the results file keep what the start-up wrote, and the
+// results file has no closing record.
+TEST(RunStops, AnUnknownLeachingOptionStopsTheFirstYear) {
+  DeckBuilder deck;
+  deck.set("leaching_option", "4").add(TestNuclide::plain("TC-99"));
+  const auto dir = test::make_run_directory("unknown-leaching-option");
+  test::write_file(dir / "KEM.INP", deck.text());
+  const RunResult result = run_assessment(dir);
+  EXPECT_EQ(result.outcome, Outcome::fatal_stop);
+  EXPECT_EQ(result.message, " *** ERROR ***  INVALID LEACHING PARAMETER");
+  const std::string report = test::read_file(dir / "KEM.OUT");
+  EXPECT_NE(report.find("NUCLIDE INFORMATION"), std::string::npos);
+  EXPECT_EQ(report.find("ANNUAL SUMMARY"), std::string::npos);
+  const auto results = test::records_of(test::read_file(dir / "KEM.GRP"));
+  ASSERT_FALSE(results.empty());
+  EXPECT_EQ(results.front(), "\"\t 0.00000E+00");
+  EXPECT_NE(results.back().back(), '"');
 }
 
 // The start-up phases by hand and the years one at a time give the run sequence's files.
