@@ -56,8 +56,10 @@ long double bateman_series(const std::vector<long double>& lambda, long double t
 }
 
 TEST(RadiumIngrowth, AgreesWithTheStableSeriesAtShortAndLongTimes) {
-  const long double th230 = 9e-06f, ra226 = 0.000433f, u234 = 2.83e-06f, pu238 = 0.0079f,
-                    u238 = 1.55e-10f;
+  // The chain's single-precision constants, widened as the model widens them.
+  const auto widen = [](float v) { return static_cast<long double>(v); };
+  const long double th230 = widen(9e-06f), ra226 = widen(0.000433f), u234 = widen(2.83e-06f),
+                    pu238 = widen(0.0079f), u238 = widen(1.55e-10f);
   struct Row {
     int line, parent;
     std::vector<long double> chain;
