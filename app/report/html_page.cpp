@@ -1,0 +1,327 @@
+// The page: HTML text built block by block; charts are drawn in the browser by the
+// inlined charting library from a JSON block in the page.
+#include "report/html_page.h"
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "report/chart_library.h"
+
+namespace kem::app::html {
+namespace {
+
+const char* const kStyle = R"css(
+:root { --ink: #1d2733; --muted: #5b6875; --line: #d8dee4; --accent: #2b6cb0; --bg: #f6f8fa; }
+* { box-sizing: border-box; }
+body { margin: 0; font: 15px/1.45 system-ui, -apple-system, "Segoe UI", Roboto, sans-serif;
+       color: var(--ink); background: var(--bg); }
+main { max-width: 1200px; margin: 0 auto; padding: 24px 20px 48px; }
+h1 { font-size: 1.6em; margin: 0 0 4px; }
+h2 { font-size: 1.2em; margin: 32px 0 12px; padding-bottom: 4px; border-bottom: 2px solid var(--line); }
+p { margin: 6px 0; color: var(--muted); }
+.figures { display: grid; grid-template-columns: repeat(auto-fill, minmax(190px, 1fr)); gap: 12px; }
+.figure { background: #fff; border: 1px solid var(--line); border-radius: 8px; padding: 10px 14px; }
+.figure .label { font-size: .8em; text-transform: uppercase; letter-spacing: .04em; color: var(--muted); }
+.figure .value { font-size: 1.35em; font-weight: 600; font-variant-numeric: tabular-nums; }
+.figure .note { font-size: .8em; color: var(--muted); }
+.charts { display: grid; grid-template-columns: repeat(auto-fill, minmax(360px, 1fr)); gap: 16px; }
+.chart-box { background: #fff; border: 1px solid var(--line); border-radius: 8px; padding: 10px 12px; }
+.chart-box h3 { font-size: .95em; margin: 0 0 6px; }
+.chart { position: relative; height: 300px; }
+.chart-missing { color: var(--muted); font-style: italic; padding: 40px 10px; text-align: center; }
+.table-wrap { overflow-x: auto; background: #fff; border: 1px solid var(--line); border-radius: 8px; margin: 12px 0; }
+table { border-collapse: collapse; width: 100%; font-size: .85em; }
+caption { text-align: left; font-weight: 600; padding: 8px 10px; }
+th, td { padding: 4px 10px; border-top: 1px solid var(--line); white-space: nowrap; }
+th { background: var(--bg); text-align: right; font-weight: 600; vertical-align: bottom; }
+th:first-child, td:first-child { text-align: left; }
+th .unit { display: block; font-weight: 400; color: var(--muted); }
+td { text-align: right; font-variant-numeric: tabular-nums; }
+)css";
+
+// Draws every chart of the JSON block; marks the body with the number drawn.
+const char* const kChartScript = R"js(
+(function () {
+  var specs = JSON.parse(document.getElementById('kem-chart-data').textContent);
+  var palette = ['#2b6cb0', '#c05621', '#2f855a', '#b83280', '#6b46c1', '#c53030', '#2c7a7b',
+                 '#975a16', '#4a5568', '#d69e2e', '#3182ce', '#dd6b20', '#38a169', '#805ad5'];
+  function exact(v) {
+    if (v === null || v === undefined) return 'no value';
+    if (!isFinite(v)) return String(v);
+    return v.toExponential(5).toUpperCase().replace(/E([+-])(\d)$/, 'E$10$2');
+  }
+  function decade(v) {
+    var l = Math.log10(v);
+    return Math.abs(l - Math.round(l)) < 1e-9 ? exact(v).replace('.00000', '') : '';
+  }
+  var drawn = 0;
+  specs.forEach(function (spec, i) {
+    var canvas = document.getElementById('kem-chart-' + i);
+    if (!canvas) return;
+    var bar = spec.kind === 'bar';
+    var datasets = spec.series.map(function (s, k) {
+      var color = palette[k % palette.length];
+      return {
+        label: s.label,
+        data: bar ? s.values : s.points.map(function (p) { return {x: p[0], y: p[1]}; }),
+        borderColor: color, backgroundColor: color, borderWidth: 1.5,
+        pointRadius: 3, pointHoverRadius: 6, showLine: spec.kind === 'line'
+      };
+    });
+    var x = bar ? {type: 'category'} : {type: spec.x_log ? 'logarithmic' : 'linear'};
+    x.title = {display: true, text: spec.x_label};
+    var y = {type: spec.y_log ? 'logarithmic' : 'linear', title: {display: true, text: spec.y_label}};
+    if (spec.y_log) y.ticks = {callback: decade};
+    new Chart(canvas, {
+      type: bar ? 'bar' : (spec.kind === 'scatter' ? 'scatter' : 'line'),
+      data: {labels: bar ? spec.categories : undefined, datasets: datasets},
+      options: {
+        animation: false, responsive: true, maintainAspectRatio: false,
+        interaction: {mode: 'nearest', intersect: false},
+        scales: {x: x, y: y},
+        plugins: {
+          legend: {position: 'bottom', labels: {boxWidth: 12}},
+          tooltip: {callbacks: {
+            title: function (items) {
+              return bar ? items[0].label : spec.x_label + ' ' + items[0].parsed.x;
+            },
+            label: function (c) { return c.dataset.label + ': ' + exact(c.parsed.y); }
+          }}
+        }
+      }
+    });
+    canvas.setAttribute('data-drawn', 'yes');
+    drawn++;
+  });
+  document.body.setAttribute('data-charts-drawn', String(drawn));
+})();
+)js";
+
+// Text inside a <script> element must not close it.
+std::string script_safe(std::string text) {
+  for (std::size_t at = 0; (at = text.find("</", at)) != std::string::npos; at += 3) {
+    text.replace(at, 2, "<\\/");
+  }
+  return text;
+}
+
+// The library without its source-map comment: the page asks for no other file.
+std::string library_text() {
+  std::string js(chart_library_js());
+  std::size_t map = js.rfind("//# sourceMappingURL=");
+  if (map != std::string::npos) js.erase(map);
+  return js;
+}
+
+bool is_year_column(const std::string& name) {
+  return name == "year" || name == "population_years" ||
+         (name.size() > 5 && name.compare(name.size() - 5, 5, "_year") == 0);
+}
+
+}  // namespace
+
+std::string escape(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string scientific(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0.0 ? "Infinity" : "-Infinity";
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.5E", value);
+  return buffer;
+}
+
+AxisScale resolved_y_scale(const Chart& chart) {
+  if (chart.y_scale == AxisScale::linear) return AxisScale::linear;
+  double low = HUGE_VAL;
+  double high = 0.0;
+  for (const Series& s : chart.series) {
+    for (const auto& y : s.y) {
+      if (y && std::isfinite(*y) && *y > 0.0) {
+        low = std::fmin(low, *y);
+        high = std::fmax(high, *y);
+      }
+    }
+  }
+  if (high <= 0.0) return AxisScale::linear;  // nothing to show on a logarithmic axis
+  if (chart.y_scale == AxisScale::logarithmic) return AxisScale::logarithmic;
+  return high / low > 100.0 ? AxisScale::logarithmic : AxisScale::linear;
+}
+
+TableView table_view(const Table& table) {
+  TableView view;
+  view.caption = table.title;
+  for (const Column& c : table.columns) {
+    view.headers.push_back(c.name);
+    view.units.push_back(c.unit);
+  }
+  for (const auto& row : table.rows) {
+    std::vector<std::string> cells;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      if (!is_number(row[c])) {
+        cells.push_back(std::get<std::string>(row[c]));
+        continue;
+      }
+      double v = std::get<double>(row[c]);
+      bool whole = std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1.0e9;
+      if (whole && is_year_column(table.columns[c].name)) {
+        cells.push_back(std::to_string(static_cast<long long>(v)));
+      } else {
+        cells.push_back(scientific(v));
+      }
+    }
+    view.rows.push_back(std::move(cells));
+  }
+  return view;
+}
+
+void Page::add_heading(const std::string& text) {
+  body_ += "<h2>" + escape(text) + "</h2>\n";
+}
+
+void Page::add_paragraph(const std::string& text) {
+  body_ += "<p>" + escape(text) + "</p>\n";
+}
+
+void Page::add_key_figures(const std::vector<KeyFigure>& figures) {
+  body_ += "<div class=\"figures\">\n";
+  for (const KeyFigure& f : figures) {
+    body_ += "<div class=\"figure\"><div class=\"label\">" + escape(f.label) +
+             "</div><div class=\"value\">" + escape(f.value) + "</div>";
+    if (!f.note.empty()) body_ += "<div class=\"note\">" + escape(f.note) + "</div>";
+    body_ += "</div>\n";
+  }
+  body_ += "</div>\n";
+}
+
+void Page::add_chart(const Chart& chart) {
+  bool log_y = resolved_y_scale(chart) == AxisScale::logarithmic;
+  bool log_x = chart.x_scale == AxisScale::logarithmic;
+  nlohmann::json series = nlohmann::json::array();
+  for (const Series& s : chart.series) {
+    nlohmann::json item = {{"label", s.label}};
+    if (chart.kind == ChartKind::bar) {
+      nlohmann::json values = nlohmann::json::array();
+      for (const auto& y : s.y) {
+        values.push_back(y && std::isfinite(*y) ? nlohmann::json(*y) : nlohmann::json());
+      }
+      item["values"] = values;
+    } else {
+      const std::vector<double>& xs = s.x.empty() ? chart.x : s.x;
+      nlohmann::json points = nlohmann::json::array();
+      for (std::size_t i = 0; i < xs.size() && i < s.y.size(); ++i) {
+        const auto& y = s.y[i];
+        if (!y || !std::isfinite(*y) || !std::isfinite(xs[i])) continue;
+        if ((log_y && *y <= 0.0) || (log_x && xs[i] <= 0.0)) continue;
+        points.push_back({xs[i], *y});
+      }
+      item["points"] = points;
+    }
+    series.push_back(item);
+  }
+  const char* kind = chart.kind == ChartKind::bar       ? "bar"
+                     : chart.kind == ChartKind::scatter ? "scatter"
+                                                        : "line";
+  nlohmann::json spec = {{"kind", kind},
+                         {"title", chart.title},
+                         {"x_label", chart.x_label},
+                         {"y_label", chart.y_label},
+                         {"y_log", log_y},
+                         {"x_log", log_x},
+                         {"categories", chart.categories},
+                         {"series", series}};
+  std::size_t index = charts_.size();
+  charts_.push_back(spec.dump(-1, ' ', true));
+
+  // Consecutive charts share one grid.
+  const std::string close = "</div><!--charts-->\n";
+  if (body_.size() >= close.size() &&
+      body_.compare(body_.size() - close.size(), close.size(), close) == 0) {
+    body_.erase(body_.size() - close.size());
+  } else {
+    body_ += "<div class=\"charts\">\n";
+  }
+  bool any = false;
+  for (const Series& s : chart.series) {
+    for (const auto& y : s.y) any |= y && std::isfinite(*y) && *y != 0.0;
+  }
+  std::string note = log_y ? " (logarithmic axis; zeros not shown)"
+                     : any ? ""
+                           : " (all values zero)";
+  body_ += "<div class=\"chart-box\"><h3>" + escape(chart.title) + "<span class=\"unit\">" +
+           escape(note) + "</span></h3><div class=\"chart\">";
+  if (chart_library_js().empty()) {
+    body_ +=
+        "<div class=\"chart-missing\">This build of kem has no charting library: "
+        "the values are in the tables.</div>";
+  } else {
+    body_ += "<canvas id=\"kem-chart-" + std::to_string(index) + "\" role=\"img\" aria-label=\"" +
+             escape(chart.title) + "\"></canvas>";
+  }
+  body_ += "</div></div>\n" + close;
+}
+
+void Page::add_table(const TableView& table) {
+  std::string& b = body_;
+  b += "<div class=\"table-wrap\"><table>";
+  if (!table.caption.empty()) b += "<caption>" + escape(table.caption) + "</caption>";
+  b += "<thead><tr>";
+  for (std::size_t c = 0; c < table.headers.size(); ++c) {
+    b += "<th>" + escape(table.headers[c]);
+    if (c < table.units.size() && !table.units[c].empty()) {
+      b += "<span class=\"unit\">" + escape(table.units[c]) + "</span>";
+    }
+    b += "</th>";
+  }
+  b += "</tr></thead><tbody>\n";
+  for (const auto& row : table.rows) {
+    b += "<tr>";
+    for (const std::string& cell : row) b += "<td>" + escape(cell) + "</td>";
+    b += "</tr>\n";
+  }
+  b += "</tbody></table></div>\n";
+}
+
+std::string Page::render() const {
+  std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+  page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  page += "<title>" + escape(title_) + "</title>\n<style>" + kStyle + "</style>\n</head>\n";
+  page += "<body>\n<main>\n<h1>" + escape(title_) + "</h1>\n" + body_ + "</main>\n";
+  if (!charts_.empty() && !chart_library_js().empty()) {
+    page += "<script>" + script_safe(library_text()) + "</script>\n";
+    page += "<script type=\"application/json\" id=\"kem-chart-data\">[";
+    for (std::size_t i = 0; i < charts_.size(); ++i) {
+      page += (i ? ",\n" : "\n") + script_safe(charts_[i]);
+    }
+    page += "\n]</script>\n<script>" + std::string(kChartScript) + "</script>\n";
+  }
+  page += "</body>\n</html>\n";
+  return page;
+}
+
+}  // namespace kem::app::html
