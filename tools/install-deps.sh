@@ -9,6 +9,8 @@ for pkg in g++ clang libclang-rt-14-dev cmake ninja-build libgtest-dev libgmock-
            libtomlplusplus-dev libopenmpi-dev openmpi-bin chromium nodejs; do
   have "$pkg" || need+=("$pkg")
 done
+# npm installs the run report's charting library in the build; some nodejs packages bring it.
+command -v npm >/dev/null 2>&1 || need+=(npm)
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing: ${need[*]}" >&2
   sudo_cmd=""
