@@ -175,6 +175,25 @@ TEST_F(RadonFixture, IndoorConcentrationFromFloorAndCrack) {
   EXPECT_EQ(conc->basement_conc[3], 0.0f);
 }
 
+// Without a flow of soil gas through the crack (no crack, or no pressure difference) the
+// crack brings no radon, and the floor's diffusion alone fills the basement.
+TEST_F(RadonFixture, NoSoilGasFlowBringsNoRadonThroughTheCrack) {
+  struct Row {
+    int line;
+    float crack_length, pressure_drop;
+  };
+  const Row rows[] = {{__LINE__, 0.0f, 2.4f}, {__LINE__, 40.0f, 0.0f}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    deck.crack_length = r.crack_length;
+    deck.basement_pressure_drop = r.pressure_drop;
+    const IndoorRadon in = indoor_radon(3, 3.0f, 0.5f, 10, deck, slots, *layers, *conc, *sums);
+    EXPECT_EQ(in.advective_flow, 0.0f);
+    EXPECT_GT(in.diffusive_flux, 0.0f);
+    EXPECT_FLOAT_EQ(conc->basement_conc[3], 100.0f * in.diffusive_flux / (100.0f * 2.0f * 1.4e-4f));
+  }
+}
+
 TEST(RadonResults, BlockAndRecords) {
   records::OutputUnit report, results;
   write_radon_results(1.5e-3f, 2.0e-4f, 3.0e-2f, 8.0f, 0.4f, report, results);
