@@ -35,50 +35,53 @@ float specific_activity_plant_conc(FoodModel model, float air_conc, const DeckVa
 
 // Plants, feed and animal products of the general model.
 void general_foods(int n, const DeckValues& deck, const SlotTable& slots, FoodState& foods) {
-  const float pasture = plant_conc_from_air(n, deck.grass_productivity, deck.grass_exposure_period,
-                                            deck.pasture_holdup, 0.0f, 1.0f, deck, slots, foods);
+  FoodChainDecay& decay = foods.air_chain_decay[n];
+  const float pasture =
+      plant_conc_from_air(n, deck.grass_productivity, deck.grass_exposure_period,
+                          deck.pasture_holdup, 0.0f, 1.0f, deck, slots, foods, decay.pasture);
   const float stored = plant_conc_from_air(n, deck.grass_productivity, deck.grass_exposure_period,
-                                           deck.stored_feed_holdup, 0.0f, 0.1f, deck, slots, foods);
+                                           deck.stored_feed_holdup, 0.0f, 0.1f, deck, slots, foods,
+                                           decay.stored_feed);
   const float fresh = deck.grazing_fraction * deck.fresh_feed_fraction;
   const float feed = (1.0f - fresh) * stored + fresh * pasture;
 
   const float ratio = foods.local_air_ratio;
   const float leafy =
       plant_conc_from_air(n, deck.vegetation_productivity, deck.crop_exposure_period,
-                          deck.leafy_holdup, 0.0f, 1.0f, deck, slots, foods);
+                          deck.leafy_holdup, 0.0f, 1.0f, deck, slots, foods, decay.leafy);
   foods.leafy_air_onsite[n] = leafy;
   foods.leafy_air_local[n] = leafy * ratio;
   const float produce =
       plant_conc_from_air(n, deck.vegetation_productivity, deck.crop_exposure_period,
-                          deck.produce_holdup, 0.0f, 0.1f, deck, slots, foods);
+                          deck.produce_holdup, 0.0f, 0.1f, deck, slots, foods, decay.produce);
   foods.produce_air_onsite[n] = produce;
   foods.produce_air_local[n] = produce * ratio;
 
   const float lambda_h = slots.decay_constant[n] / 8760.0f;
-  const float cow = std::exp(-deck.feed_to_receptor_time * lambda_h) * slots.cow_milk_transfer[n] *
-                    deck.cattle_feed * feed;
+  const float cow = decay.cow_milk(-deck.feed_to_receptor_time * lambda_h) *
+                    slots.cow_milk_transfer[n] * deck.cattle_feed * feed;
   foods.cow_milk_air_onsite[n] = cow;
   foods.cow_milk_air_local[n] = cow * ratio;
-  const float goat = std::exp(-deck.feed_to_receptor_time * lambda_h) *
+  const float goat = decay.goat_milk(-deck.feed_to_receptor_time * lambda_h) *
                      slots.goat_milk_transfer[n] * deck.goat_feed * feed;
   foods.goat_milk_air_onsite[n] = goat;
   foods.goat_milk_air_local[n] = goat * ratio;
-  foods.beef_air_onsite[n] =
-      std::exp(-deck.slaughter_time * lambda_h) * slots.meat_transfer[n] * deck.cattle_feed * feed;
+  foods.beef_air_onsite[n] = decay.beef(-deck.slaughter_time * lambda_h) * slots.meat_transfer[n] *
+                             deck.cattle_feed * feed;
 }
 
 }  // namespace
 
 float plant_conc_from_air(int n, float yield, float exposure_period, float holdup, float prior,
                           float weight, const DeckValues& deck, const SlotTable& slots,
-                          const FoodState& foods) {
+                          const FoodState& foods, PlantDecay& decay) {
   const float lambda_h = slots.decay_constant[n] / 8760.0f;
   const float lambda_e = lambda_h + deck.weathering_constant;
   const float deposited =
-      food_chain_divide((1.0f - std::exp(-lambda_e * exposure_period)) *
+      food_chain_divide((1.0f - decay.exposure(-lambda_e * exposure_period)) *
                             foods.air_deposition_rate[n] * slots.air_retention[n] * weight,
                         yield * lambda_e);
-  return std::exp(-holdup * lambda_h) * (prior + deposited);
+  return decay.holdup(-holdup * lambda_h) * (prior + deposited);
 }
 
 void air_food_year(int n, const DeckValues& deck, const SlotTable& slots,

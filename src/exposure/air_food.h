@@ -12,10 +12,10 @@
 namespace kem {
 
 // Plant concentration (pBq/kg) for yield Y, exposure period te, hold-up th, an added
-// concentration `prior` and deposition weight f.
+// concentration `prior` and deposition weight f; `decay` keeps the plant's decay factors.
 float plant_conc_from_air(int n, float yield, float exposure_period, float holdup, float prior,
                           float weight, const DeckValues& deck, const SlotTable& slots,
-                          const FoodState& foods);
+                          const FoodState& foods, PlantDecay& decay);
 
 // The year's foods from the year's onsite air concentration; books the year's deposit into
 // the active layer and sets surface_soil_conc(n).

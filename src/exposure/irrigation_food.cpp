@@ -73,6 +73,7 @@ void carbon14_foods(int n, FoodState& foods) {
 void general_foods(int n, const WaterSoil& water, const DeckValues& deck, const SlotTable& slots,
                    const ReleaseState& release, const ConcentrationState* yearly,
                    FoodState& foods) {
+  FoodChainDecay& decay = foods.irr_chain_decay[n];
   const float leafy_transfer = slots.soil_to_leafy_transfer[n];
   const float reproductive_transfer = slots.soil_to_reproductive_transfer[n];
   const float soil = release.root_zone_fraction[n] * water.surface_soil_conc;
@@ -82,23 +83,23 @@ void general_foods(int n, const WaterSoil& water, const DeckValues& deck, const 
   const float leafy_uptake = soil * (leafy_transfer * 0.066f) * 1.0e12f;
   const float produce_uptake = soil * (reproductive_transfer * 0.187f) * 1.0e12f;
 
-  const float pasture =
-      plant_conc_from_irrigation(n, deck.grass_productivity, deck.grass_exposure_period,
-                                 deck.pasture_holdup, pasture_uptake, 1.0f, deck, slots, foods);
-  const float stored =
-      plant_conc_from_irrigation(n, deck.grass_productivity, deck.grass_exposure_period,
-                                 deck.stored_feed_holdup, stored_uptake, 0.1f, deck, slots, foods);
+  const float pasture = plant_conc_from_irrigation(
+      n, deck.grass_productivity, deck.grass_exposure_period, deck.pasture_holdup, pasture_uptake,
+      1.0f, deck, slots, foods, decay.pasture);
+  const float stored = plant_conc_from_irrigation(
+      n, deck.grass_productivity, deck.grass_exposure_period, deck.stored_feed_holdup,
+      stored_uptake, 0.1f, deck, slots, foods, decay.stored_feed);
   const float fresh = deck.grazing_fraction * deck.fresh_feed_fraction;
   const float feed = (1.0f - fresh) * stored + fresh * pasture;
 
-  const float leafy =
-      plant_conc_from_irrigation(n, deck.vegetation_productivity, deck.crop_exposure_period,
-                                 deck.leafy_holdup, leafy_uptake, 1.0f, deck, slots, foods);
+  const float leafy = plant_conc_from_irrigation(
+      n, deck.vegetation_productivity, deck.crop_exposure_period, deck.leafy_holdup, leafy_uptake,
+      1.0f, deck, slots, foods, decay.leafy);
   foods.leafy_irr_onsite[n] = leafy;
   foods.leafy_irr_local[n] = leafy * foods.local_water_ratio;
-  const float produce =
-      plant_conc_from_irrigation(n, deck.vegetation_productivity, deck.crop_exposure_period,
-                                 deck.produce_holdup, produce_uptake, 0.1f, deck, slots, foods);
+  const float produce = plant_conc_from_irrigation(
+      n, deck.vegetation_productivity, deck.crop_exposure_period, deck.produce_holdup,
+      produce_uptake, 0.1f, deck, slots, foods, decay.produce);
   foods.produce_irr_onsite[n] = produce;
   foods.produce_irr_local[n] = produce * foods.local_water_ratio;
 
@@ -107,29 +108,32 @@ void general_foods(int n, const WaterSoil& water, const DeckValues& deck, const 
   const float ratio = foods.local_water_ratio;
   const float lambda_h = slots.decay_constant[n] / 8760.0f;
   const float cow = (animal * deck.cow_water * 1.0e12f + deck.cattle_feed * feed) *
-                    std::exp(-deck.feed_to_receptor_time * lambda_h) * slots.cow_milk_transfer[n];
+                    decay.cow_milk(-deck.feed_to_receptor_time * lambda_h) *
+                    slots.cow_milk_transfer[n];
   foods.cow_milk_irr_onsite[n] = cow;
   foods.cow_milk_irr_local[n] = cow * ratio;
   const float goat = (animal * deck.goat_water * 1.0e12f + deck.goat_feed * feed) *
-                     std::exp(-deck.feed_to_receptor_time * lambda_h) * slots.goat_milk_transfer[n];
+                     decay.goat_milk(-deck.feed_to_receptor_time * lambda_h) *
+                     slots.goat_milk_transfer[n];
   foods.goat_milk_irr_onsite[n] = goat;
   foods.goat_milk_irr_local[n] = goat * ratio;
   foods.beef_irr_onsite[n] = (animal * deck.beef_water * 1.0e12f + deck.cattle_feed * feed) *
-                             std::exp(-deck.slaughter_time * lambda_h) * slots.meat_transfer[n];
+                             decay.beef(-deck.slaughter_time * lambda_h) * slots.meat_transfer[n];
 }
 
 }  // namespace
 
 float plant_conc_from_irrigation(int n, float yield, float exposure_period, float holdup,
                                  float root_uptake, float weight, const DeckValues& deck,
-                                 const SlotTable& slots, const FoodState& foods) {
+                                 const SlotTable& slots, const FoodState& foods,
+                                 PlantDecay& decay) {
   const float lambda_h = slots.decay_constant[n] / 8760.0f;
   const float lambda_e = lambda_h + deck.weathering_constant;
-  const float irrigated =
-      food_chain_divide((1.0f - std::exp(-lambda_e * exposure_period)) * slots.water_retention[n] *
-                            foods.food_water_conc[n] * deck.irrigation_rate * weight * 1.0e12f,
-                        yield * lambda_e);
-  return std::exp(-holdup * lambda_h) * (root_uptake + irrigated);
+  const float irrigated = food_chain_divide(
+      (1.0f - decay.exposure(-lambda_e * exposure_period)) * slots.water_retention[n] *
+          foods.food_water_conc[n] * deck.irrigation_rate * weight * 1.0e12f,
+      yield * lambda_e);
+  return decay.holdup(-holdup * lambda_h) * (root_uptake + irrigated);
 }
 
 void irrigation_food_year(int n, const DeckValues& deck, const SlotTable& slots,

@@ -14,10 +14,10 @@
 namespace kem {
 
 // Plant concentration (pBq/kg) for yield Y, exposure period te, hold-up th, root uptake U
-// and irrigation weight f.
+// and irrigation weight f; `decay` keeps the plant's decay factors.
 float plant_conc_from_irrigation(int n, float yield, float exposure_period, float holdup,
                                  float root_uptake, float weight, const DeckValues& deck,
-                                 const SlotTable& slots, const FoodState& foods);
+                                 const SlotTable& slots, const FoodState& foods, PlantDecay& decay);
 
 // The year's foods from the year's water; books the irrigation deposit into the active
 // layer and sets surface_soil_conc(n).
