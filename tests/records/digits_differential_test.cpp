@@ -126,16 +126,16 @@ std::string fmt(double x) {
 }
 
 // Significant digits 3 to 6 are those of the report's E and G fields (E11.2 to E12.5,
-// G10.3, with and without 1P); one more count of 1..9 per value covers the short path's
-// whole range.
+// G10.3, with and without 1P): each value takes one of them in turn and one more count of
+// 1..9, the short path's whole range.
 TEST(DigitPaths, SignificantDigitsMatchPrintfForEveryCountOfTheShortPath) {
   Values values;
   std::mt19937 pick(5);
   char digits[kMaxDigits];
   int failures = 0;
-  for (int i = 0; i < 300000 && failures < 10; ++i) {
+  for (int i = 0; i < 1000000 && failures < 10; ++i) {
     const double x = values.next();
-    const int counts[] = {3, 4, 5, 6, 1 + static_cast<int>(pick() % 9)};
+    const int counts[] = {3 + i % 4, 1 + static_cast<int>(pick() % 9)};
     for (const int count : counts) {
       int want_exponent = 0;
       const std::string want = printf_significant(x, count, want_exponent);
