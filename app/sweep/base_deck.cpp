@@ -81,6 +81,7 @@ BaseDeck parse_base_deck(std::string_view text, std::string display_name) {
   }
   deck.nuclide_count = integer_field(deck, "nuclide_count");
   deck.application_mode = integer_field(deck, "application_years") > 0;
+  deck.climate_option = integer_field(deck, "climate_option");
   if (deck.nuclide_count < 1 || deck.nuclide_count > kMaxNuclides)
     throw app::ToolError(where(deck, 2) + ": the nuclide count " +
                              std::to_string(deck.nuclide_count) + " is outside 1.." +

@@ -16,6 +16,7 @@ struct BaseDeck {
   std::string line_end = "\n";     // CR LF when the base deck's first line ends so
   int nuclide_count = 0;
   bool application_mode = false;
+  int climate_option = 0;
   std::vector<std::string> nuclides;  // names of block A, trailing blanks removed
 
   // Index (0-based) of the nuclide of that name, -1 when absent, -2 when it is on the

@@ -1,7 +1,6 @@
 #include "sweep/sample_runner.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,7 +10,6 @@
 #include <thread>
 
 #include "cli/cli.h"
-#include "cli/run_command.h"
 #include "kem/kem.h"
 #include "results/results_file.h"
 #include "sweep/progress_bar.h"
@@ -19,31 +17,12 @@
 namespace kem::sweep {
 namespace {
 
-// The climate files a run may read; those beside the base deck go with every sample.
-constexpr std::array<std::string_view, 5> kClimateFiles = {"INFIL.HS", "INFIL.HN", "INFIL.AS",
-                                                           "INFIL.AN", "INFIL.INP"};
-
 void write_file(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::remove(path);  // a link of that name is removed, never followed
   std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-void copy_climate_files(const SweepPlan& plan, const std::filesystem::path& dir) {
-  const std::filesystem::path from = plan.file.base.path.parent_path();
-  bool any = false;
-  for (std::string_view name : kClimateFiles) {
-    const std::filesystem::path source = from / name;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(source, ec)) continue;
-    std::filesystem::remove(dir / name);
-    std::filesystem::copy_file(source, dir / name);
-    any = true;
-  }
-  // Otherwise the regional file the deck asks for, as `kem run` supplies it.
-  if (!any) app::supply_climate_file(dir, app::climate_data_directory());
 }
 
 }  // namespace
@@ -70,7 +49,8 @@ std::filesystem::path sample_directory(const std::filesystem::path& out, int sam
 }
 
 SampleResult run_sample(const SweepPlan& plan, const std::vector<OutputDef>& outputs,
-                        const std::filesystem::path& out, int sample) {
+                        const ClimateSupply& climate, const std::filesystem::path& out,
+                        int sample) {
   SampleResult result;
   try {
     const std::filesystem::path dir = sample_directory(out, sample, plan.samples());
@@ -81,7 +61,8 @@ SampleResult run_sample(const SweepPlan& plan, const std::vector<OutputDef>& out
       throw std::runtime_error("cannot create " + dir.string());
     for (std::string_view stale : {"KEM.OUT", "KEM.GRP"}) std::filesystem::remove(dir / stale);
     write_file(dir / "KEM.INP", plan.deck_text(sample));
-    copy_climate_files(plan, dir);
+    if (climate.found && sample_needs_climate(plan, sample))
+      write_file(dir / climate.file_name, climate.bytes);
     const RunResult run = run_assessment(dir);
     switch (run.outcome) {
       case Outcome::completed:
@@ -109,6 +90,7 @@ std::vector<SampleResult> run_samples(const SweepPlan& plan, const std::vector<O
                                       const std::filesystem::path& out,
                                       std::span<const int> indices, const RunnerOptions& options) {
   std::vector<SampleResult> results(indices.size());
+  const ClimateSupply climate = climate_supply(plan.file.base, app::climate_data_directory());
   std::atomic<std::size_t> next{0};
   std::mutex mutex;
   std::condition_variable changed;
@@ -118,7 +100,7 @@ std::vector<SampleResult> run_samples(const SweepPlan& plan, const std::vector<O
     for (;;) {
       const std::size_t i = next.fetch_add(1);
       if (i >= indices.size()) return;
-      results[i] = run_sample(plan, outputs, out, indices[i]);
+      results[i] = run_sample(plan, outputs, climate, out, indices[i]);
       {
         const std::lock_guard lock(mutex);
         ++done;

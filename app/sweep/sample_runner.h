@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sweep/climate_supply.h"
 #include "sweep/sweep_outputs.h"
 #include "sweep/sweep_plan.h"
 
@@ -33,7 +34,7 @@ std::filesystem::path sample_directory(const std::filesystem::path& out, int sam
 // Writes the deck of sample i with the climate file it needs, runs it and collects its
 // outputs. Never throws: a failure is the result's outcome and message.
 SampleResult run_sample(const SweepPlan& plan, const std::vector<OutputDef>& outputs,
-                        const std::filesystem::path& out, int sample);
+                        const ClimateSupply& climate, const std::filesystem::path& out, int sample);
 
 // Runs the samples of `indices` and returns their results in the same order.
 std::vector<SampleResult> run_samples(const SweepPlan& plan, const std::vector<OutputDef>& outputs,

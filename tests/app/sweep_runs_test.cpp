@@ -13,6 +13,7 @@
 
 #include "cli/cli.h"
 #include "support/test_support.h"
+#include "sweep/climate_supply.h"
 #include "sweep/sweep.h"
 
 namespace kem::sweep {
@@ -57,12 +58,12 @@ TEST(SweepRuns, ConcurrentRunsWriteTheFilesOfSequentialRuns) {
     const SweepRun run = sweep(dir, jobs, out);
     EXPECT_EQ(run.completed, 24);
     for (std::string_view file : kResultFiles)
-      EXPECT_EQ(read_file(dir / out / file), read_file(dir / "jobs-1" / file)) << file;
+      EXPECT_TRUE(read_file(dir / out / file) == read_file(dir / "jobs-1" / file)) << file;
     // Each run's own report and results, to the byte.
     for (int i = 0; i < 24; ++i) {
       for (std::string_view file : {"KEM.INP", "KEM.OUT", "KEM.GRP"}) {
-        EXPECT_EQ(read_file(sample_directory(dir / out, i, 24) / file),
-                  read_file(sample_directory(dir / "jobs-1", i, 24) / file))
+        EXPECT_TRUE(read_file(sample_directory(dir / out, i, 24) / file) ==
+                    read_file(sample_directory(dir / "jobs-1", i, 24) / file))
             << "sample " << i + 1 << " " << file;
       }
     }
@@ -106,6 +107,48 @@ TEST(SweepRuns, SamplesThatStopAreReportedAndLeftOutOfTheStatistics) {
             std::string::npos);
 }
 
+TEST(SweepRuns, EachSampleOnTheInfiltrationModelGetsItsClimateFile) {
+  // The desert trench reads the arid south file INFIL.AS; a sampled deep infiltration
+  // fraction above 0 gives the infiltration instead, and that sample needs no file.
+  struct Row {
+    int line;
+    bool beside_deck;  // INFIL.AS beside the base deck, or only the tool's own copy
+    std::string inputs;
+  };
+  const Row rows[] = {
+      {__LINE__, true,
+       "[[input]]\nname = \"hydraulic_conductivity\"\ndistribution = \"uniform\"\n"
+       "min = 1\nmax = 5\n"},
+      {__LINE__, false,
+       "[[input]]\nname = \"hydraulic_conductivity\"\ndistribution = \"uniform\"\n"
+       "min = 1\nmax = 5\n"},
+      {__LINE__, false,
+       "[[input]]\nname = \"deep_infiltration_fraction\"\ndistribution = \"uniform\"\n"
+       "min = -0.5\nmax = 0.5\n"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    const fs::path dir = test::make_run_directory("sweep-climate");
+    const fs::path site = fs::path(KEM_SOURCE_DIR) / "examples" / "climate-site";
+    fs::copy_file(site / "KEM.INP", dir / "KEM.INP");
+    if (r.beside_deck) fs::copy_file(site / "INFIL.AS", dir / "INFIL.AS");
+    test::write_file(dir / "sweep.toml", "deck = \"KEM.INP\"\nsamples = 6\nseed = 3\n" + r.inputs);
+    const SweepPlan plan = plan_sweep(read_sweep_file(dir / "sweep.toml"));
+    const SweepRun run = sweep(dir, 2, "out");
+    EXPECT_EQ(run.completed, 6) << (run.failures.empty() ? "" : run.failures.front());
+    for (int i = 0; i < 6; ++i) {
+      const fs::path sample = sample_directory(dir / "out", i, 6);
+      const std::string report = read_file(sample / "KEM.OUT");
+      const bool model = report.find("INFILTRATION CALCULATIONS") != std::string::npos;
+      EXPECT_EQ(fs::exists(sample / "INFIL.AS"), model) << "sample " << i + 1;
+      EXPECT_EQ(sample_needs_climate(plan, i), model) << "sample " << i + 1;
+      if (model) {
+        EXPECT_TRUE(read_file(sample / "INFIL.AS") == read_file(site / "INFIL.AS"));
+      }
+    }
+  }
+}
+
 // The MPI build beside the tool, and mpirun on the PATH; skipped without either.
 TEST(SweepMpi, FourRanksWriteTheResultsOfTheThreadedRun) {
   const fs::path mpi = fs::path(KEM_BINARY).parent_path() / "kem-sweep-mpi";
@@ -123,7 +166,7 @@ TEST(SweepMpi, FourRanksWriteTheResultsOfTheThreadedRun) {
   EXPECT_NE(read_file(dir / "mpi.log").find("30 of 30 samples completed on 4 ranks"),
             std::string::npos);
   for (std::string_view file : kResultFiles)
-    EXPECT_EQ(read_file(dir / "mpi" / file), read_file(dir / "threads" / file)) << file;
+    EXPECT_TRUE(read_file(dir / "mpi" / file) == read_file(dir / "threads" / file)) << file;
 }
 
 TEST(SweepCommand, ExitStatusFollowsTheSweep) {

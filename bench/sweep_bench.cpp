@@ -1,0 +1,76 @@
+// Sweep throughput: 1000 samples of the example sweep (examples/sweep/sweep.toml on the
+// small site, each sample a whole run with its files) on 1, 2, 4, 8 and all processors.
+// The counter "speedup" is the time on one thread over the time on N.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <numeric>
+#include <vector>
+
+#include "sweep/sample_runner.h"
+#include "sweep/sweep.h"
+
+namespace {
+
+using namespace kem::sweep;
+
+constexpr int kSamples = 1000;
+
+const SweepPlan& plan() {
+  static const SweepPlan p = [] {
+    SweepFile file = read_sweep_file(std::filesystem::path(KEM_SOURCE_DIR) / "examples" / "sweep" /
+                                     "sweep.toml");
+    file.samples = kSamples;
+    return plan_sweep(std::move(file));
+  }();
+  return p;
+}
+
+double one_thread_seconds = 0.0;  // set by the run on one thread, which comes first
+
+void BM_Sweep(benchmark::State& state) {
+  const int jobs = static_cast<int>(state.range(0));
+  const std::vector<OutputDef> outputs = sweep_outputs(plan().file.base);
+  std::vector<int> all(kSamples);
+  std::iota(all.begin(), all.end(), 0);
+  const std::filesystem::path out = std::filesystem::temp_directory_path() / "kem-sweep-bench";
+  RunnerOptions options;
+  options.jobs = jobs;
+  double seconds = 0.0;
+  int completed = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<SampleResult> results = run_samples(plan(), outputs, out, all, options);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    completed = static_cast<int>(std::count_if(results.begin(), results.end(), [](const auto& r) {
+      return r.outcome == SampleOutcome::completed;
+    }));
+  }
+  if (completed != kSamples) state.SkipWithError("a sample did not complete");
+  seconds /= static_cast<double>(state.iterations());
+  if (jobs == 1) one_thread_seconds = seconds;
+  state.counters["samples_per_s"] = kSamples / seconds;
+  if (one_thread_seconds > 0.0) {
+    state.counters["speedup"] = one_thread_seconds / seconds;
+    state.counters["speedup_per_core"] = one_thread_seconds / seconds / jobs;
+  }
+}
+
+void thread_counts(benchmark::internal::Benchmark* b) {
+  for (int jobs : {1, 2, 4, 8}) b->Arg(jobs);
+  const int all = available_processors();
+  if (all != 1 && all != 2 && all != 4 && all != 8) b->Arg(all);
+}
+
+BENCHMARK(BM_Sweep)
+    ->Apply(thread_counts)
+    ->ArgName("jobs")
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
