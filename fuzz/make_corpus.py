@@ -66,3 +66,11 @@ for fmt, count, recs in records:
     write("fuzz_input_record", "format%d-two-passes" % fmt, bytes([fmt, 2 * count - 1]) + body)
     write("fuzz_input_record", "format%d-crlf" % fmt,
           bytes([fmt, count - 1]) + body.replace(b"\n", b"\r\n"))
+
+# fuzz_number_field: byte 0 = decimals + 10 x scale factor, byte 1 even for an integer
+# field, odd for a real one; then the field.
+fields = [b"1.5E-3", b"    12", b"1.2.3", b"-0.5D+2", b"1.5-3", b"1E40", b"   ", b"+7",
+          b"1E-50", b"3.4028235E38", b"123", b"-2147483648", b"2.5", b"1.16E-06", b"0.00000116"]
+for i, text in enumerate(fields):
+    write("fuzz_number_field", "real-%02d" % i, bytes([4 + 10 * (i % 2), 1]) + text)
+    write("fuzz_number_field", "integer-%02d" % i, bytes([0, 0]) + text)
