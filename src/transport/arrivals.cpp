@@ -1,5 +1,6 @@
 #include "transport/arrivals.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -39,6 +40,12 @@ void prepare_cache(int n, int parts, float lambda, float step, long long base_de
     cache.decay[n][groups] = std::exp(-static_cast<double>(lambda) * static_cast<double>(d));
   }
   cache.groups[n] = groups;
+  cache.first_delay[n] = cache.delay[n][1];
+  cache.ascending[n] = true;
+  for (int g = 2; g <= groups; ++g) {
+    cache.first_delay[n] = std::min(cache.first_delay[n], cache.delay[n][g]);
+    if (cache.delay[n][g] < cache.delay[n][g - 1]) cache.ascending[n] = false;
+  }
   cache.ready[n] = true;
   cache.parts[n] = parts;
   cache.decay_constant[n] = lambda;
@@ -101,7 +108,11 @@ void spread_aquifer_arrivals(int n, int y, const DeckValues& deck, const SlotTab
   }
   // Every part that lands in a cell brings the same amount to it: groups of one delay
   // share their decay term, and the clamped parts all share the one of year 1.
+  // Nothing arrives within the horizon (a strongly held nuclide): nothing to book. With
+  // growing delays the first group past the horizon ends the booking.
+  if (cache.first_delay[n] + y > horizon) return;
   const int groups = cache.groups[n];
+  const bool ascending = cache.ascending[n];
   for (int g = 1; g <= groups; ++g) {
     const long long t = cache.delay[n][g] + y;
     const int count = cache.group_parts[n][g];
@@ -109,6 +120,8 @@ void spread_aquifer_arrivals(int n, int y, const DeckValues& deck, const SlotTab
       add_repeatedly(arrival[1], amount_of(clamped_decay()), count);
     } else if (t <= horizon) {
       add_repeatedly(arrival[static_cast<std::size_t>(t)], amount_of(cache.decay[n][g]), count);
+    } else if (ascending) {
+      break;
     }
   }
 }

@@ -12,11 +12,13 @@ namespace kem {
 inline constexpr int kMaxSpreadParts = 101;
 struct ArrivalSpreadCache {
   PerSlot<bool> ready{};
-  PerSlot<int> parts{};             //!< parts of the slot's spread
-  PerSlot<float> decay_constant{};  //!< 1/yr the terms were formed with
-  PerSlot<float> step{};            //!< yr the delays were formed with
-  PerSlot<long long> base_delay{};  //!< yr, arrival_delay + boundary_well_delay
-  PerSlot<int> groups{};            //!< groups of parts with one delay
+  PerSlot<int> parts{};              //!< parts of the slot's spread
+  PerSlot<float> decay_constant{};   //!< 1/yr the terms were formed with
+  PerSlot<float> step{};             //!< yr the delays were formed with
+  PerSlot<long long> base_delay{};   //!< yr, arrival_delay + boundary_well_delay
+  PerSlot<int> groups{};             //!< groups of parts with one delay
+  PerSlot<long long> first_delay{};  //!< yr, the shortest delay of the groups
+  PerSlot<bool> ascending{};         //!< the groups' delays grow from group to group
   //! yr, delay of each group from the release year to its arrival year (unclamped)
   PerSlot<Array1<long long, kMaxSpreadParts>> delay{};
   //! parts in each group

@@ -129,8 +129,8 @@ TEST_F(ArrivalFixture, KeptDecayTermsGiveTheDirectFormulaToTheBit) {
 
 // The grouped booking against the direct formula, part by part, to the bit: steps that
 // gather many parts in one year (0, 0.01, 0.3) or none (1.37, -0.8), parts clamped to year
-// 1, parts past the horizon, and yearly amounts so small beside the cell that the sum
-// no longer changes it.
+// 1, parts past the horizon (some of them, or all of them in the first years), and yearly
+// amounts so small beside the cell that the sum no longer changes it.
 TEST_F(ArrivalFixture, GroupedPartsGiveTheDirectFormulaToTheBit) {
   struct Case {
     int line;
@@ -144,6 +144,7 @@ TEST_F(ArrivalFixture, GroupedPartsGiveTheDirectFormulaToTheBit) {
       {__LINE__, 0.0f, 0.0173f, 7, 1, 200},   {__LINE__, 0.01f, 0.05f, 3, 0, 150},
       {__LINE__, 0.3f, 0.0173f, 0, 0, 120},   {__LINE__, 1.37f, 2.3e-6f, 0, 2, 180},
       {__LINE__, -0.8f, 0.0173f, 60, 0, 200}, {__LINE__, 2.5f, 0.0f, 10, 0, 90},
+      {__LINE__, 1.5f, 0.01f, 230, 0, 200},   {__LINE__, -3.0f, 0.01f, 120, 0, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
