@@ -12,9 +12,10 @@ void root_zone_weighting(int n, float root_depth, const Layers& layers, ReleaseS
   const float h1 = layers.geometry.active_soil_depth;
   const float h2 = layers.geometry.top_layer_thickness;
   const float h3 = layers.geometry.bottom_layer_thickness;
-  const float w1 = depth_weight_integral(0.0f, h1, lambda);
-  const float w2 = depth_weight_integral(h1, h2 + h1, lambda);
-  const float w3 = depth_weight_integral(h2 + h1, h2 + h1 + h3, lambda);
+  const KeptLayerWeights::Weights& w = release.root_zone_weights.of(h1, h2, h3, lambda);
+  const float w1 = w.active;
+  const float w2 = w.top;
+  const float w3 = w.bottom;
   const float denominator = (h2 * w2 + w1 * h1 + w3 * h3) * d1;
   if (denominator > 0.0f)
     release.root_zone_fraction[n] = (h2 * d2 * w2 + w1 * h1 * d1 + w3 * d3 * h3) / denominator;

@@ -2,6 +2,7 @@
 // The year's release from the site per slot: leaching, erosion and runoff into the
 // stream, the release rate to the air, and the table of arrivals at the boundary well.
 #include "run/dimensions.h"
+#include "transport/depth_weight.h"
 
 namespace kem {
 
@@ -40,6 +41,7 @@ struct ReleaseState {
   PerSlot<PerYear<float>> aquifer_arrival{};
   float air_box_height = 2.0f;  //!< m, the air box over the site
   ArrivalSpreadCache spread_cache{};
+  KeptLayerWeights root_zone_weights{};  //!< of the root-zone weighting
 };
 
 }  // namespace kem
