@@ -1,6 +1,7 @@
 // Sweep throughput: 1000 samples of the example sweep (examples/sweep/sweep.toml on the
 // small site, each sample a whole run with its files) on 1, 2, 4, 8 and all processors.
-// The counter "speedup" is the time on one thread over the time on N.
+// The counter "speedup" is the time on one thread over the time on N, each the best of
+// its iterations, which a machine busy with other work disturbs least.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,18 +39,18 @@ void BM_Sweep(benchmark::State& state) {
   const std::filesystem::path out = std::filesystem::temp_directory_path() / "kem-sweep-bench";
   RunnerOptions options;
   options.jobs = jobs;
-  double seconds = 0.0;
+  double seconds = 1e300;
   int completed = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const std::vector<SampleResult> results = run_samples(plan(), outputs, out, all, options);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds = std::min(
+        seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     completed = static_cast<int>(std::count_if(results.begin(), results.end(), [](const auto& r) {
       return r.outcome == SampleOutcome::completed;
     }));
   }
   if (completed != kSamples) state.SkipWithError("a sample did not complete");
-  seconds /= static_cast<double>(state.iterations());
   if (jobs == 1) one_thread_seconds = seconds;
   state.counters["samples_per_s"] = kSamples / seconds;
   if (one_thread_seconds > 0.0) {
@@ -67,7 +68,7 @@ void thread_counts(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Sweep)
     ->Apply(thread_counts)
     ->ArgName("jobs")
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
