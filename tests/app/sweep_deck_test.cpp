@@ -125,5 +125,26 @@ TEST(SweepDeck, OnlyTheSampledColumnsOfALineChange) {
   }
 }
 
+TEST(SweepDeck, SampleDecksKeepTheLineEndsOfTheBaseDeck) {
+  const fs::path dir = test::make_run_directory("sweep-deck-crlf");
+  const std::string base = test::read_file(test::reference_case("small_site") / "KEM.INP");
+  std::string crlf;
+  for (char c : base) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  test::write_file(dir / "KEM.INP", crlf);
+  const SweepPlan plan = plan_sweep(parse_sweep_file(
+      "deck = \"KEM.INP\"\nsamples = 2\nseed = 2\n[[input]]\nname = \"kd_aquifer\"\n"
+      "nuclide = \"SR-90\"\ndistribution = \"uniform\"\nmin = 1\nmax = 9\n",
+      "sweep.toml", dir));
+  const std::string deck = plan.deck_text(1);
+  std::size_t lf = 0, crlf_count = 0;
+  for (std::size_t i = 0; i < deck.size(); ++i) {
+    if (deck[i] != '\n') continue;
+    ++lf;
+    if (i > 0 && deck[i - 1] == '\r') ++crlf_count;
+  }
+  EXPECT_EQ(lf, plan.file.base.lines.size());
+  EXPECT_EQ(crlf_count, lf);
+}
+
 }  // namespace
 }  // namespace kem::sweep
