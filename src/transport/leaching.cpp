@@ -10,7 +10,10 @@ float container_release(int year, int release_start_year, int release_end_year, 
                         float& held) {
   const float held_before = held;
   float degraded = 1.0f;
-  if (release_end_year != release_start_year) {
+  // After the end of a forward schedule the quotient is at least 1 and the bound gives 1:
+  // the division is spared in those years.
+  const bool ended = release_end_year > release_start_year && year >= release_end_year;
+  if (release_end_year != release_start_year && !ended) {
     degraded = static_cast<float>(std::max(year - release_start_year, 0)) /
                static_cast<float>(release_end_year - release_start_year);
     degraded = std::min(degraded, 1.0f);
@@ -57,10 +60,10 @@ float layer_concentration(int n, const LayerWater& layer, float& pool, const Lea
   const float q = water.waste_infiltration;
   const float ks = water.hydraulic_conductivity;
   if (q / ks < 1.0f) c = q * c / ks;
-  if (option == 2) {
+  if (option == 2 && slots.solubility[n] > 0.0f) {
     const float limit = slots.decay_constant[n] * slots.solubility[n] * 6.023e20f /
                         (slots.mass_number[n] * 3.156e7f);
-    if (slots.solubility[n] > 0.0f && c > limit) c = limit;
+    if (c > limit) c = limit;
   }
   return c;
 }

@@ -24,6 +24,7 @@ TEST(ContainerRelease, FollowsTheDegradationSchedule) {
       {__LINE__, 20, 10, 20, 100.0f, 0.0f, 100.0f},  // end year frees all
       {__LINE__, 25, 10, 20, 40.0f, 0.0f, 40.0f},    // and later years what is left
       {__LINE__, 3, 10, 10, 100.0f, 0.0f, 100.0f},   // equal years: all at once
+      {__LINE__, 25, 20, 10, 100.0f, 100.0f, 0.0f},  // ending before it starts: nothing
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.line);
