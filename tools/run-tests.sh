@@ -12,6 +12,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   dir="$top/build-sanitize"
   build_type=Debug
   extra=(-DKEM_SANITIZE=ON)
+elif command -v mpicxx >/dev/null 2>&1; then
+  extra=(-DKEM_BUILD_MPI=ON)  # kem-sweep-mpi, which a sweep test runs under mpirun
 fi
 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DKEM_TEST_BUILD=ON \
   "${extra[@]}" >/dev/null
