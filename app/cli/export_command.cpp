@@ -44,7 +44,7 @@ void add_export_command(CLI::App& app, int& status) {
       ->type_name("");
   cmd->add_option("-f,--format", options->format, "csv (default), json or xlsx")
       ->check(CLI::IsMember({"csv", "json", "xlsx"}));
-  cmd->add_option("-o,--out", options->out, "output directory (default: DIR)");
+  cmd->add_option("-o,--out", options->out, "output directory (default: DIR)")->type_name("OUTDIR");
   cmd->footer(
       "Reads DIR/KEM.GRP block by block, with DIR/KEM.INP for the nuclide names and counts,\n"
       "and writes one CSV file per table (annual_transport.csv, environment_onsite.csv,\n"

@@ -28,7 +28,7 @@ p { margin: 6px 0; color: var(--muted); }
 .charts { display: grid; grid-template-columns: repeat(auto-fill, minmax(360px, 1fr)); gap: 16px; }
 .chart-box { background: #fff; border: 1px solid var(--line); border-radius: 8px; padding: 10px 12px; }
 .chart-box h3 { font-size: .95em; margin: 0 0 6px; }
-.chart { position: relative; height: 300px; }
+.chart { position: relative; }  /* height: by the legend's lines */
 .chart-missing { color: var(--muted); font-style: italic; padding: 40px 10px; text-align: center; }
 .table-wrap { overflow-x: auto; background: #fff; border: 1px solid var(--line); border-radius: 8px; margin: 12px 0; }
 table { border-collapse: collapse; width: 100%; font-size: .85em; }
@@ -274,7 +274,8 @@ void Page::add_chart(const Chart& chart) {
                      : any ? ""
                            : " (all values zero)";
   body_ += "<div class=\"chart-box\"><h3>" + escape(chart.title) + "<span class=\"unit\">" +
-           escape(note) + "</span></h3><div class=\"chart\">";
+           escape(note) + "</span></h3><div class=\"chart\" style=\"height: " +
+           std::to_string(300 + 20 * ((chart.series.size() + 3) / 4)) + "px\">";
   if (chart_library_js().empty()) {
     body_ +=
         "<div class=\"chart-missing\">This build of kem has no charting library: "

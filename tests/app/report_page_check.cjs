@@ -32,24 +32,29 @@ const { chromium } = require(path.join(modules, 'playwright-core'));
       Array.from(document.querySelectorAll('canvas'))
         .filter((c) => Chart.getChart(c).options.scales.y.type === 'logarithmic').length);
 
-    // Hover the last point of the first series of the first chart.
+    // Hover the last point of the first series that has points.
     const target = await page.evaluate(() => {
-      const canvas = document.querySelector('canvas');
-      canvas.scrollIntoView();
-      const chart = Chart.getChart(canvas);
-      const meta = chart.getDatasetMeta(0);
-      const point = meta.data[meta.data.length - 1];
-      const box = canvas.getBoundingClientRect();
-      return { x: box.left + point.x, y: box.top + point.y,
-               value: chart.data.datasets[0].data[meta.data.length - 1].y };
+      for (const [i, canvas] of Array.from(document.querySelectorAll('canvas')).entries()) {
+        const chart = Chart.getChart(canvas);
+        const k = chart.data.datasets.findIndex((d) => d.data.length > 0);
+        if (k < 0) continue;
+        canvas.scrollIntoView();
+        const meta = chart.getDatasetMeta(k);
+        const last = meta.data.length - 1;
+        const box = canvas.getBoundingClientRect();
+        return { chart: i, x: box.left + meta.data[last].x, y: box.top + meta.data[last].y,
+                 value: chart.data.datasets[k].data[last].y };
+      }
+      return null;
     });
+    if (!target) throw new Error('no chart has a point to hover');
     await page.mouse.move(target.x, target.y);
     await page.waitForTimeout(100);
     result.hovered_value = target.value;
-    result.tooltip = await page.evaluate(() => {
-      const t = Chart.getChart(document.querySelector('canvas')).tooltip;
+    result.tooltip = await page.evaluate((i) => {
+      const t = Chart.getChart(document.querySelectorAll('canvas')[i]).tooltip;
       return t && t.opacity > 0 ? [].concat(...t.body.map((b) => b.lines)) : [];
-    });
+    }, target.chart);
     await page.evaluate(() => window.scrollTo(0, 0));
     await page.screenshot({ path: screenshot, fullPage: true });
   } finally {
