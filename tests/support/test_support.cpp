@@ -1,18 +1,40 @@
 #include "support/test_support.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 #include <stdexcept>
+#include <system_error>
 
 namespace kem::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// One tree per test process, so suites running at once never share a directory; it is
+// removed when the process ends, unless KEM_KEEP_TEST_DIRS is set to look at the files.
+class ProcessTree {
+ public:
+  ProcessTree() : root_(fs::temp_directory_path() / ("kem-tests-" + std::to_string(getpid()))) {}
+  ~ProcessTree() {
+    if (std::getenv("KEM_KEEP_TEST_DIRS") != nullptr) return;
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  const fs::path& root() const { return root_; }
+
+ private:
+  fs::path root_;
+};
+
+}  // namespace
+
 fs::path make_run_directory(std::string_view name) {
-  // One tree per test process, so suites running at once never share a directory.
-  fs::path dir = fs::temp_directory_path() / ("kem-tests-" + std::to_string(getpid())) /
-                 std::string(name);
+  static const ProcessTree tree;
+  fs::path dir = tree.root() / std::string(name);
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
