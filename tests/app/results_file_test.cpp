@@ -10,6 +10,8 @@
 
 #include "app/report_text.h"
 #include "cli/tool_error.h"
+#include "deck/deck_fields.h"
+#include "kem/kem.h"
 #include "support/test_support.h"
 
 namespace kem::app {
@@ -64,6 +66,53 @@ TEST(ResultsFile, EveryCompleteReferenceCaseSplitsIntoItsTables) {
     for (const Table& t : results.tables()) {
       for (const auto& cells : t.rows) EXPECT_EQ(cells.size(), t.columns.size()) << t.name;
     }
+  }
+}
+
+// The years of a table's rows, in order, each once.
+std::vector<int> years_of(const Table& t) {
+  std::vector<int> years;
+  for (std::size_t r = 0; r < t.rows.size(); ++r) {
+    int y = static_cast<int>(t.number(r, "year"));
+    if (years.empty() || years.back() != y) years.push_back(y);
+  }
+  return years;
+}
+
+TEST(ResultsFile, RunLengthAndReportSettingsFixTheYearsOfTheBlocks) {
+  struct Row {
+    int line;
+    int years, offset, interval;
+    std::vector<int> dnie_years;
+    std::vector<int> report_years;
+  };
+  const Row rows[] = {
+      // Three years: three in-growth tables, as the start-up table's loop gives them.
+      {__LINE__, 3, 0, 1, {1, 2, 3}, {1, 2, 3}},
+      {__LINE__, 2, 0, 5, {1, 2}, {1}},
+      {__LINE__, 11, 0, 5, {5, 10}, {1, 5, 10}},
+      {__LINE__, 10, 2, 4, {5, 10}, {1, 2, 6, 10}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "line " << row.line);
+    fs::path dir = test::prepare_reference_case("small_site");
+    std::string deck = test::read_file(dir / "KEM.INP");
+    std::size_t start = deck.find('\n') + 1;
+    std::size_t end = deck.find('\n', start);
+    std::string card = deck.substr(start, end - start);
+    write_field(card, deck_field("simulation_years"), row.years);
+    write_field(card, deck_field("report_offset"), row.offset);
+    write_field(card, deck_field("report_interval"), row.interval);
+    test::write_file(dir / "KEM.INP", deck.substr(0, start) + card + deck.substr(end));
+    RunResult run = run_assessment(dir);
+    ASSERT_EQ(run.outcome, Outcome::completed) << run.message;
+
+    ResultsTables results = read_results(dir);
+    EXPECT_EQ(results.run().dnie_years(), row.dnie_years);
+    EXPECT_EQ(results.run().report_years(), row.report_years);
+    EXPECT_EQ(years_of(results.table("dnie_factors")), row.dnie_years);
+    EXPECT_EQ(years_of(results.table("annual_site")), row.report_years);
+    EXPECT_EQ(years_of(results.table("pathway_risk")), row.report_years);
   }
 }
 
