@@ -133,35 +133,55 @@ double Distribution::support_high() const {
   return upper ? std::min(*upper, natural) : natural;
 }
 
-std::string distribution_problem(const Distribution& d) {
-  for (double p : {d.a, d.b, d.c})
-    if (!std::isfinite(p)) return "the parameters must be finite numbers";
-  if ((d.lower && !std::isfinite(*d.lower)) || (d.upper && !std::isfinite(*d.upper)))
-    return "the bounds must be finite numbers";
+std::string_view parameter_name(DistributionKind kind, int index) {
+  static constexpr std::array<std::array<std::string_view, 3>, 5> kNames = {{
+      {"min", "max", ""},
+      {"min", "max", ""},
+      {"mean", "sd", ""},
+      {"log_mean", "log_sd", ""},
+      {"min", "max", "mode"},
+  }};
+  return kNames[static_cast<std::size_t>(kind)][static_cast<std::size_t>(index)];
+}
+
+std::optional<DistributionProblem> distribution_problem(const Distribution& d) {
+  const auto problem = [](std::string_view key, std::string text) {
+    return DistributionProblem{std::string(key), std::move(text)};
+  };
+  const std::array<double, 3> parameters = {d.a, d.b, d.c};
+  for (int i = 0; i < 3; ++i) {
+    const std::string_view name = parameter_name(d.kind, i);
+    if (!name.empty() && !std::isfinite(parameters[static_cast<std::size_t>(i)]))
+      return problem(name, "must be a finite number");
+  }
+  if (d.lower && !std::isfinite(*d.lower)) return problem("lower", "must be a finite number");
+  if (d.upper && !std::isfinite(*d.upper)) return problem("upper", "must be a finite number");
   switch (d.kind) {
     case DistributionKind::uniform:
-      if (!(d.a < d.b)) return "min must be below max";
+      if (!(d.a < d.b)) return problem("min", "min must be below max");
       break;
     case DistributionKind::log_uniform:
-      if (!(d.a > 0.0)) return "min must be positive";
-      if (!(d.a < d.b)) return "min must be below max";
+      if (!(d.a > 0.0)) return problem("min", "min must be positive");
+      if (!(d.a < d.b)) return problem("min", "min must be below max");
       break;
     case DistributionKind::normal:
-      if (!(d.b > 0.0)) return "sd must be positive";
+      if (!(d.b > 0.0)) return problem("sd", "sd must be positive");
       break;
     case DistributionKind::log_normal:
-      if (!(d.b > 0.0)) return "log_sd must be positive";
+      if (!(d.b > 0.0)) return problem("log_sd", "log_sd must be positive");
       break;
     case DistributionKind::triangular:
-      if (!(d.a < d.b)) return "min must be below max";
-      if (!(d.a <= d.c && d.c <= d.b)) return "mode must lie between min and max";
+      if (!(d.a < d.b)) return problem("min", "min must be below max");
+      if (!(d.a <= d.c && d.c <= d.b)) return problem("mode", "mode must lie between min and max");
       break;
   }
-  if (d.lower && d.upper && !(*d.lower < *d.upper)) return "lower must be below upper";
+  if (d.lower && d.upper && !(*d.lower < *d.upper))
+    return problem("lower", "lower must be below upper");
   // Bounds must keep enough probability for the strata to be told apart.
   if (!(probability_high(d) - probability_low(d) > 1e-9))
-    return "the bounds keep no probability of the distribution";
-  return "";
+    return problem(d.lower ? "lower" : "upper",
+                   "the bounds keep no probability of the distribution");
+  return std::nullopt;
 }
 
 }  // namespace kem::sweep

@@ -37,8 +37,17 @@ struct Distribution {
   double support_high() const;
 };
 
-// Why a distribution is impossible (its parameters or bounds), or "" when it is sound:
-// for example "sd must be positive".
-std::string distribution_problem(const Distribution& d);
+// The names of a, b and c in a sweep file: min, max; mean, sd; log_mean, log_sd; min,
+// max, mode ("" for c where the distribution has no third parameter).
+std::string_view parameter_name(DistributionKind kind, int index);
+
+struct DistributionProblem {
+  std::string key;   // the parameter or bound the fault is seen in
+  std::string text;  // for example "sd must be positive"
+};
+
+// Why a distribution is impossible (its parameters or bounds), or nullopt when it is
+// sound.
+std::optional<DistributionProblem> distribution_problem(const Distribution& d);
 
 }  // namespace kem::sweep

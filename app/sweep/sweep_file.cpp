@@ -34,27 +34,6 @@ int line_of(const toml::node& node) {
   return static_cast<int>(node.source().begin.line);
 }
 
-// The parameters each distribution takes, in the order of Distribution's a, b, c.
-struct Parameters {
-  DistributionKind kind;
-  std::vector<std::string_view> keys;
-};
-const std::vector<Parameters>& parameter_table() {
-  static const std::vector<Parameters> table = {
-      {DistributionKind::uniform, {"min", "max"}},
-      {DistributionKind::log_uniform, {"min", "max"}},
-      {DistributionKind::normal, {"mean", "sd"}},
-      {DistributionKind::log_normal, {"log_mean", "log_sd"}},
-      {DistributionKind::triangular, {"min", "max", "mode"}},
-  };
-  return table;
-}
-const std::vector<std::string_view>& parameter_keys(DistributionKind kind) {
-  for (const Parameters& p : parameter_table())
-    if (p.kind == kind) return p.keys;
-  return parameter_table().front().keys;
-}
-
 double number(const Reporter& r, const toml::node& node, std::string_view key) {
   if (auto v = node.value<double>(); v && node.is_number()) return *v;
   r.fail(line_of(node), key, "must be a number");
@@ -78,9 +57,11 @@ const toml::node& required(const Reporter& r, const toml::table& table, std::str
 
 std::string describe_kinds() {
   std::string all;
-  for (const Parameters& p : parameter_table()) {
+  for (auto kind :
+       {DistributionKind::uniform, DistributionKind::log_uniform, DistributionKind::normal,
+        DistributionKind::log_normal, DistributionKind::triangular}) {
     if (!all.empty()) all += ", ";
-    all += std::string(distribution_name(p.kind));
+    all += std::string(distribution_name(kind));
   }
   return all;
 }
@@ -162,10 +143,14 @@ SweepInput read_input(const Reporter& r, const toml::table& table, const BaseDec
            "unknown distribution \"" + kind_name + "\" (one of " + describe_kinds() + ")");
   Distribution& d = input.distribution;
   d.kind = *kind;
-  const std::vector<std::string_view>& keys = parameter_keys(*kind);
+  std::vector<std::string_view> keys;
   double* slots[] = {&d.a, &d.b, &d.c};
-  for (std::size_t i = 0; i < keys.size(); ++i)
-    *slots[i] = number(r, required(r, table, keys[i], input.line), keys[i]);
+  for (int i = 0; i < 3; ++i) {
+    const std::string_view key = parameter_name(*kind, i);
+    if (key.empty()) continue;
+    keys.push_back(key);
+    *slots[i] = number(r, required(r, table, key, input.line), key);
+  }
   if (const toml::node* n = table.get("lower")) d.lower = number(r, *n, "lower");
   if (const toml::node* n = table.get("upper")) d.upper = number(r, *n, "upper");
 
@@ -179,19 +164,9 @@ SweepInput read_input(const Reporter& r, const toml::table& table, const BaseDec
              "is not a key of a " + kind_name + " input");
   }
 
-  if (const std::string problem = distribution_problem(d); !problem.empty()) {
-    // Name the key the fault is first seen in.
-    std::string_view key = "distribution";
-    for (std::string_view k : {"sd", "log_sd", "mode", "min", "max", "lower", "upper"}) {
-      if (problem.rfind(k, 0) == 0 && table.contains(k)) {
-        key = k;
-        break;
-      }
-    }
-    if (problem.find("bounds") != std::string::npos)
-      key = table.contains("lower") ? "lower" : "upper";
-    const int line = table.contains(key) ? line_of(*table.get(key)) : input.line;
-    r.fail(line, key, problem);
+  if (const auto problem = distribution_problem(d)) {
+    const int line = table.contains(problem->key) ? line_of(*table.get(problem->key)) : input.line;
+    r.fail(line, problem->key, problem->text);
   }
   check_support_fits(r, input, table);
   return input;

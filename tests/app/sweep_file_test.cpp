@@ -100,6 +100,12 @@ TEST(SweepFile, FaultsNameTheFileTheLineAndTheKey) {
        in + "name = \"wind_speed\"\ndistribution = \"normal\"\nmean = 0\nsd = 1\n"
             "lower = 50\n",
        "sweep.toml: line 10, key \"lower\": the bounds keep no probability of the distribution"},
+      {__LINE__, in + "name = \"wind_speed\"\ndistribution = \"normal\"\nmean = nan\nsd = 1\n",
+       "sweep.toml: line 8, key \"mean\": must be a finite number"},
+      {__LINE__,
+       in + "name = \"wind_speed\"\ndistribution = \"uniform\"\nmin = 1\nmax = 2\n"
+            "upper = inf\n",
+       "sweep.toml: line 10, key \"upper\": must be a finite number"},
       {__LINE__, in + "name = \"wind_speed\"\ndistribution = \"log-uniform\"\nmin = 0\nmax = 1\n",
        "sweep.toml: line 8, key \"min\": min must be positive"},
       {__LINE__, in + "name = \"wind_speed\"\ndistribution = \"uniform\"\nmin = 4\nmax = 1\n",

@@ -188,7 +188,7 @@ TEST(SweepDistributions, MarginalsMatchTheirDefinitions) {
   const int n = 2000;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.line);
-    ASSERT_EQ(distribution_problem(r.d), "");
+    ASSERT_FALSE(distribution_problem(r.d).has_value());
     const LatinHypercube lhs = latin_hypercube(n, 1, 314159);
     std::vector<double> x;
     for (int i = 0; i < n; ++i) x.push_back(r.d.sample(lhs.point(i, 0)));
@@ -216,29 +216,40 @@ TEST(SweepDistributions, ImpossibleParametersAreNamed) {
   empty_tail.lower = 50.0;
   Distribution outside = make(K::uniform, 0.0, 1.0);
   outside.lower = 3.0;
+  Distribution upper_only = make(K::log_normal, 0.0, 1.0);
+  upper_only.upper = -1.0;
   struct Row {
     int line;
     Distribution d;
-    std::string problem;
+    std::string key;  // "" when the distribution is sound
+    std::string text;
   };
   const Row rows[] = {
-      {__LINE__, make(K::normal, 0.0, -1.0), "sd must be positive"},
-      {__LINE__, make(K::normal, 0.0, 0.0), "sd must be positive"},
-      {__LINE__, make(K::log_normal, 0.0, -0.5), "log_sd must be positive"},
-      {__LINE__, make(K::uniform, 3.0, 3.0), "min must be below max"},
-      {__LINE__, make(K::log_uniform, 0.0, 3.0), "min must be positive"},
-      {__LINE__, make(K::log_uniform, 5.0, 3.0), "min must be below max"},
-      {__LINE__, make(K::triangular, 0.0, 1.0, 2.0), "mode must lie between min and max"},
-      {__LINE__, make(K::uniform, 0.0, std::numeric_limits<double>::infinity()),
-       "the parameters must be finite numbers"},
-      {__LINE__, bad_bounds, "lower must be below upper"},
-      {__LINE__, empty_tail, "the bounds keep no probability of the distribution"},
-      {__LINE__, outside, "the bounds keep no probability of the distribution"},
-      {__LINE__, make(K::triangular, 0.0, 1.0, 1.0), ""},
+      {__LINE__, make(K::normal, 0.0, -1.0), "sd", "sd must be positive"},
+      {__LINE__, make(K::normal, 0.0, 0.0), "sd", "sd must be positive"},
+      {__LINE__, make(K::log_normal, 0.0, -0.5), "log_sd", "log_sd must be positive"},
+      {__LINE__, make(K::uniform, 3.0, 3.0), "min", "min must be below max"},
+      {__LINE__, make(K::log_uniform, 0.0, 3.0), "min", "min must be positive"},
+      {__LINE__, make(K::log_uniform, 5.0, 3.0), "min", "min must be below max"},
+      {__LINE__, make(K::triangular, 0.0, 1.0, 2.0), "mode", "mode must lie between min and max"},
+      {__LINE__, make(K::uniform, 0.0, std::numeric_limits<double>::infinity()), "max",
+       "must be a finite number"},
+      {__LINE__, make(K::normal, std::nan(""), 1.0), "mean", "must be a finite number"},
+      {__LINE__, bad_bounds, "lower", "lower must be below upper"},
+      {__LINE__, empty_tail, "lower", "the bounds keep no probability of the distribution"},
+      {__LINE__, outside, "lower", "the bounds keep no probability of the distribution"},
+      {__LINE__, upper_only, "upper", "the bounds keep no probability of the distribution"},
+      {__LINE__, make(K::triangular, 0.0, 1.0, 1.0), "", ""},
+      {__LINE__, make(K::normal, 1.0, 2.0, std::nan("")), "", ""},  // c is no parameter
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.line);
-    EXPECT_EQ(distribution_problem(r.d), r.problem);
+    const auto problem = distribution_problem(r.d);
+    EXPECT_EQ(problem.has_value(), !r.key.empty());
+    if (problem) {
+      EXPECT_EQ(problem->key, r.key);
+      EXPECT_EQ(problem->text, r.text);
+    }
   }
 }
 
