@@ -3,7 +3,7 @@
 // for the messages.
 #include "results/results_file.h"
 
-#include <cmath>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
