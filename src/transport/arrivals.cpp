@@ -1,6 +1,7 @@
 #include "transport/arrivals.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -113,13 +114,26 @@ void spread_aquifer_arrivals(int n, int y, const DeckValues& deck, const SlotTab
   if (cache.first_delay[n] + y > horizon) return;
   const int groups = cache.groups[n];
   const bool ascending = cache.ascending[n];
+  // The amounts of all groups first, in a loop the compiler can run on several at once;
+  // each is formed exactly as amount_of forms it.
+  std::array<double, kMaxSpreadParts + 1> amounts;
+  const auto& decay = cache.decay[n];
+  for (int g = 1; g <= groups; ++g)
+    amounts[static_cast<std::size_t>(g)] =
+        decay[static_cast<std::size_t>(g)] * leached * factor / n_parts;
   for (int g = 1; g <= groups; ++g) {
     const long long t = cache.delay[n][g] + y;
     const int count = cache.group_parts[n][g];
     if (t < 1) {
       add_repeatedly(arrival[1], amount_of(clamped_decay()), count);
     } else if (t <= horizon) {
-      add_repeatedly(arrival[static_cast<std::size_t>(t)], amount_of(cache.decay[n][g]), count);
+      float& cell = arrival[static_cast<std::size_t>(t)];
+      const double amount = amounts[static_cast<std::size_t>(g)];
+      if (count == 1) {
+        cell = static_cast<float>(static_cast<double>(cell) + amount);
+      } else {
+        add_repeatedly(cell, amount, count);
+      }
     } else if (ascending) {
       break;
     }
