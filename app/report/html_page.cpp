@@ -43,7 +43,7 @@ td { text-align: right; font-variant-numeric: tabular-nums; }
 // Draws every chart of the JSON block; marks the body with the number drawn.
 const char* const kChartScript = R"js(
 (function () {
-  var specs = JSON.parse(document.getElementById('kem-chart-data').textContent);
+  var layouts = JSON.parse(document.getElementById('kem-chart-data').textContent);
   var palette = ['#2b6cb0', '#c05621', '#2f855a', '#b83280', '#6b46c1', '#c53030', '#2c7a7b',
                  '#975a16', '#4a5568', '#d69e2e', '#3182ce', '#dd6b20', '#38a169', '#805ad5'];
   function exact(v) {
@@ -56,26 +56,26 @@ const char* const kChartScript = R"js(
     return Math.abs(l - Math.round(l)) < 1e-9 ? exact(v).replace('.00000', '') : '';
   }
   var drawn = 0;
-  specs.forEach(function (spec, i) {
+  layouts.forEach(function (layout, i) {
     var canvas = document.getElementById('kem-chart-' + i);
     if (!canvas) return;
-    var bar = spec.kind === 'bar';
-    var datasets = spec.series.map(function (s, k) {
+    var bar = layout.kind === 'bar';
+    var datasets = layout.series.map(function (s, k) {
       var color = palette[k % palette.length];
       return {
         label: s.label,
         data: bar ? s.values : s.points.map(function (p) { return {x: p[0], y: p[1]}; }),
         borderColor: color, backgroundColor: color, borderWidth: 1.5,
-        pointRadius: 3, pointHoverRadius: 6, showLine: spec.kind === 'line'
+        pointRadius: 3, pointHoverRadius: 6, showLine: layout.kind === 'line'
       };
     });
-    var x = bar ? {type: 'category'} : {type: spec.x_log ? 'logarithmic' : 'linear'};
-    x.title = {display: true, text: spec.x_label};
-    var y = {type: spec.y_log ? 'logarithmic' : 'linear', title: {display: true, text: spec.y_label}};
-    if (spec.y_log) y.ticks = {callback: decade};
+    var x = bar ? {type: 'category'} : {type: layout.x_log ? 'logarithmic' : 'linear'};
+    x.title = {display: true, text: layout.x_label};
+    var y = {type: layout.y_log ? 'logarithmic' : 'linear', title: {display: true, text: layout.y_label}};
+    if (layout.y_log) y.ticks = {callback: decade};
     new Chart(canvas, {
-      type: bar ? 'bar' : (spec.kind === 'scatter' ? 'scatter' : 'line'),
-      data: {labels: bar ? spec.categories : undefined, datasets: datasets},
+      type: bar ? 'bar' : (layout.kind === 'scatter' ? 'scatter' : 'line'),
+      data: {labels: bar ? layout.categories : undefined, datasets: datasets},
       options: {
         animation: false, responsive: true, maintainAspectRatio: false,
         interaction: {mode: 'nearest', intersect: false},
@@ -84,7 +84,7 @@ const char* const kChartScript = R"js(
           legend: {position: 'bottom', labels: {boxWidth: 12}},
           tooltip: {callbacks: {
             title: function (items) {
-              return bar ? items[0].label : spec.x_label + ' ' + items[0].parsed.x;
+              return bar ? items[0].label : layout.x_label + ' ' + items[0].parsed.x;
             },
             label: function (c) { return c.dataset.label + ': ' + exact(c.parsed.y); }
           }}
@@ -247,16 +247,16 @@ void Page::add_chart(const Chart& chart) {
   const char* kind = chart.kind == ChartKind::bar       ? "bar"
                      : chart.kind == ChartKind::scatter ? "scatter"
                                                         : "line";
-  nlohmann::json spec = {{"kind", kind},
-                         {"title", chart.title},
-                         {"x_label", chart.x_label},
-                         {"y_label", chart.y_label},
-                         {"y_log", log_y},
-                         {"x_log", log_x},
-                         {"categories", chart.categories},
-                         {"series", series}};
+  nlohmann::json layout = {{"kind", kind},
+                           {"title", chart.title},
+                           {"x_label", chart.x_label},
+                           {"y_label", chart.y_label},
+                           {"y_log", log_y},
+                           {"x_log", log_x},
+                           {"categories", chart.categories},
+                           {"series", series}};
   std::size_t index = charts_.size();
-  charts_.push_back(spec.dump(-1, ' ', true));
+  charts_.push_back(layout.dump(-1, ' ', true));
 
   // Consecutive charts share one grid.
   const std::string close = "</div><!--charts-->\n";
