@@ -41,10 +41,10 @@ bool times_power_of_ten(double x, int k, double& s) {
 // decide; the exact conversion then does. Rounding to nearest changes its answer only at
 // a tie, so an error near an integer does no harm.
 bool round_scaled(double s, std::uint64_t& n) {
-  const auto whole = static_cast<std::uint64_t>(s);    // s >= 0: the floor
-  const double frac = s - static_cast<double>(whole);  // exact: s < 2^53
+  const auto whole = static_cast<std::int64_t>(s);     // 0 <= s < 2^53: the floor
+  const double frac = s - static_cast<double>(whole);  // exact
   if (std::fabs(frac - 0.5) <= s * 1e-15 + 1e-300) return false;
-  n = whole + (frac > 0.5 ? 1u : 0u);
+  n = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1u : 0u);
   return true;
 }
 

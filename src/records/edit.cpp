@@ -47,9 +47,11 @@ void edit_integer(long long value, int width, std::string& out) {
 }
 
 void edit_text(std::string_view value, int width, std::string& out) {
-  if (width == 0) {
+  if (value.size() == 1 && (width == 0 || width == 1)) {  // a results-file tab
+    out.push_back(value[0]);
+  } else if (width == 0 || static_cast<std::size_t>(width) == value.size()) {
     out.append(value);
-  } else if (static_cast<std::size_t>(width) >= value.size()) {
+  } else if (static_cast<std::size_t>(width) > value.size()) {
     right_justified(out, width, value);
   } else {
     out.append(value.substr(0, static_cast<std::size_t>(width)));
@@ -106,34 +108,50 @@ void edit_exponent(double value, int width, int digits, int scale, std::string& 
     return fill(out, width, '*');
   const bool negative = std::signbit(value);
   const double magnitude = std::fabs(value);
-  char sig[kMaxDigits];
-  int exponent = 0;
-  if (magnitude == 0.0) {
-    std::memset(sig, '0', static_cast<std::size_t>(significant));
-  } else {
-    exponent = significant_digits(magnitude, significant, sig) + 1 - scale;
-  }
-  const int abs_exp = std::abs(exponent);
-  if (abs_exp > 999) return fill(out, width, '*');
   // Mantissa length: point plus significant digits plus the zeros of a negative scale.
   int length = (negative ? 1 : 0) + 1 + significant + (scale < 0 ? -scale : 0) + 4;
   const bool lead_zero = scale <= 0 && length < width;
   if (lead_zero) ++length;
   if (length > width) return fill(out, width, '*');
-  char field[kMaxField];
-  char* p = field;
-  for (int i = length; i < width; ++i) *p++ = ' ';
+  // The field is assembled in place: blanks, sign, and the digits written where they
+  // stand (with 1P the first digit moves in front of the point).
+  char field[kMaxField + kMaxDigits];
+  constexpr int kBlanks = 64;
+  if (width <= kBlanks) {
+    std::memset(field, ' ', kBlanks);
+  } else {
+    std::memset(field, ' ', static_cast<std::size_t>(width));
+  }
+  char* p = field + (width - length);
   if (negative) *p++ = '-';
+  auto digits_at = [&](char* at) {
+    if (magnitude == 0.0) {
+      std::memset(at, '0', static_cast<std::size_t>(significant));
+      return 0;
+    }
+    return significant_digits(magnitude, significant, at) + 1 - scale;
+  };
+  int exponent = 0;
   if (scale <= 0) {
     if (lead_zero) *p++ = '0';
     *p++ = '.';
     for (int i = 0; i < -scale; ++i) *p++ = '0';
-    for (int i = 0; i < significant; ++i) *p++ = sig[i];
+    exponent = digits_at(p);
+    p += significant;
+  } else if (scale == 1) {
+    exponent = digits_at(p + 1);
+    p[0] = p[1];
+    p[1] = '.';
+    p += significant + 1;
   } else {
+    char sig[kMaxDigits];
+    exponent = digits_at(sig);
     for (int i = 0; i < scale; ++i) *p++ = sig[i];
     *p++ = '.';
     for (int i = scale; i < significant; ++i) *p++ = sig[i];
   }
+  const int abs_exp = std::abs(exponent);
+  if (abs_exp > 999) return fill(out, width, '*');
   if (abs_exp <= 99) {
     *p++ = 'E';
     *p++ = exponent < 0 ? '-' : '+';
