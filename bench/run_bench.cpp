@@ -50,7 +50,7 @@ void BM_WholeRun(benchmark::State& state) {
       state.SkipWithError(("run did not complete: " + result.message).c_str());
       break;
     }
-    benchmark::DoNotOptimize(result.summary);
+    benchmark::DoNotOptimize(result.outcome);
   }
   // Items are simulated years: items_per_second is years per second.
   state.SetItemsProcessed(state.iterations() * years);
