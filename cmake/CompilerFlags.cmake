@@ -9,6 +9,10 @@ set_target_properties(kem_flags PROPERTIES INTERFACE_CXX_EXTENSIONS OFF)
 target_compile_options(kem_flags INTERFACE
   -Wall -Wextra -Wdouble-promotion -Wfloat-conversion -Werror
   -ffp-contract=off -fno-fast-math)
+# g++ 12 at -O3 reports -Wrestrict on std::string concatenation inside libstdc++ (a false
+# positive of that release), which -Werror turns into a failed build.
+target_compile_options(kem_flags INTERFACE
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 if(KEM_TEST_BUILD)
   target_compile_definitions(kem_flags INTERFACE _GLIBCXX_ASSERTIONS)
 endif()
