@@ -7,6 +7,7 @@
 #include <deque>
 #include <vector>
 
+#include "deck/run_wide_cards.h"
 #include "records/input_unit.h"
 
 namespace kem {
@@ -552,43 +553,13 @@ std::vector<std::string> real_candidates(float v) {
 }
 
 std::vector<DeckCard> make_cards() {
-  static constexpr std::array<std::string_view, 29> kSubjects = {
-      "",
-      "title",
-      "control integers",
-      "release schedule",
-      "water sources",
-      "comment",
-      "comment",
-      "comment",
-      "comment",
-      "comment",
-      "comment",
-      "comment",
-      "site",
-      "site",
-      "infiltration-model soil",
-      "aquifer",
-      "aquifer",
-      "atmosphere",
-      "house and radon",
-      "house and radon",
-      "soil loss equation",
-      "surface",
-      "surface water",
-      "food chain from air",
-      "food chain from air",
-      "food chain from air",
-      "food chain from water",
-      "intakes",
-      "inhalation, population and dispersion"};
   std::vector<DeckCard> cards;
   for (int c = 1; c <= 28; ++c) {
     std::string_view format = "(8F10.0)";
     if (c == 1 || (c >= 5 && c <= 11)) format = "(A80)";
     if (c == 2 || c == 3) format = "(16I5)";
     if (c == 28) format = "(6F10.0,2I5)";
-    cards.push_back({c, NC::none, format, kSubjects[static_cast<std::size_t>(c)]});
+    cards.push_back({c, NC::none, format, card_subject(c)});
   }
   cards.push_back({0, NC::a_inventory, "(A8,2X,7F10.0)", "inventories (inventory mode)"});
   cards.push_back({0, NC::a_application, "(A8,2X,7F10.0)", "application rate (application mode)"});

@@ -30,7 +30,18 @@ const Format& reals_and_integers_card() {
   return format;
 }
 
-// What a card holds, for the message of a deck that ends before it.
+void read_card(InputUnit& deck, const Format& format, std::initializer_list<Target> targets,
+               int card) {
+  std::string what = "the deck ends before card " + std::to_string(card) + " (" +
+                     std::string(card_subject(card)) + ")";
+  deck.read_required(format, targets, what);
+}
+
+constexpr std::array<std::string_view, 5> kSiteLocations = {
+    "HUMID SOUTH    ", "HUMID NORTH    ", "ARID SOUTH     ", "ARID NORTH     ", "USER DEFINED   "};
+
+}  // namespace
+
 std::string_view card_subject(int card) {
   static constexpr std::array<std::string_view, 29> kSubjects = {
       "",
@@ -64,18 +75,6 @@ std::string_view card_subject(int card) {
       "inhalation, population and dispersion"};
   return kSubjects[static_cast<std::size_t>(card)];
 }
-
-void read_card(InputUnit& deck, const Format& format, std::initializer_list<Target> targets,
-               int card) {
-  std::string what = "the deck ends before card " + std::to_string(card) + " (" +
-                     std::string(card_subject(card)) + ")";
-  deck.read_required(format, targets, what);
-}
-
-constexpr std::array<std::string_view, 5> kSiteLocations = {
-    "HUMID SOUTH    ", "HUMID NORTH    ", "ARID SOUTH     ", "ARID NORTH     ", "USER DEFINED   "};
-
-}  // namespace
 
 void read_control_cards(InputUnit& deck, DeckValues& v) {
   read_card(deck, text_card(), {Target(v.run_title.data(), v.run_title.size())}, 1);

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 // Reading cards 1 to 28 of the deck, group by group, with the values derived at input
 // right after the cards they come from. Each reader consumes exactly its cards.
 #include "deck/deck_values.h"
@@ -28,5 +29,8 @@ void read_food_chain_cards(records::InputUnit& deck, DeckValues& values);
 void derive_surface_water_values(DeckValues& values);
 // Cards 27 and 28; then dispersion_distance.
 void read_intake_cards(records::InputUnit& deck, DeckValues& values);
+
+// What run-wide card 1..28 holds ("site", "aquifer"), for messages and the deck reference.
+std::string_view card_subject(int card);
 
 }  // namespace kem
