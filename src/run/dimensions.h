@@ -7,16 +7,17 @@
 
 namespace kem {
 
-inline constexpr int kMaxSlots = 46;        // nuclide slots and the radon group
-inline constexpr int kMaxNuclides = 46;     // nuclides on a deck
-inline constexpr int kMaxYears = 10000;     // simulation years (year 0 where used)
-inline constexpr int kBins = 11;            // millennium bins 1..10, 11 = in transit
-inline constexpr int kLayers = 3;           // 1 active, 2 top, 3 bottom
-inline constexpr int kWasteForms = 3;       // 1 absorbing, 2 solidified, 3 metals
-inline constexpr int kPathways = 4;         // input order: 1 ingestion, 2 inhalation, 3 air immersion, 4 ground surface
-inline constexpr int kEffects = 3;          // 1 fatal cancer, 2 cancer incidence, 3 genetic
-inline constexpr int kRadonParents = 5;     // RA-226, TH-230, U-234, PU-238, U-238
-inline constexpr int kChains = 13;          // daughter in-growth chains
+inline constexpr int kMaxSlots = 46;     // nuclide slots and the radon group
+inline constexpr int kMaxNuclides = 46;  // nuclides on a deck
+inline constexpr int kMaxYears = 10000;  // simulation years (year 0 where used)
+inline constexpr int kBins = 11;         // millennium bins 1..10, 11 = in transit
+inline constexpr int kLayers = 3;        // 1 active, 2 top, 3 bottom
+inline constexpr int kWasteForms = 3;    // 1 absorbing, 2 solidified, 3 metals
+inline constexpr int kPathways =
+    4;  // input order: 1 ingestion, 2 inhalation, 3 air immersion, 4 ground surface
+inline constexpr int kEffects = 3;       // 1 fatal cancer, 2 cancer incidence, 3 genetic
+inline constexpr int kRadonParents = 5;  // RA-226, TH-230, U-234, PU-238, U-238
+inline constexpr int kChains = 13;       // daughter in-growth chains
 inline constexpr int kDistributionCoefficients = 4;  // surface, waste, vertical, aquifer
 
 // A 1-based array of n elements (index 0 unused).
