@@ -57,17 +57,14 @@ void general_foods(int n, const DeckValues& deck, const SlotTable& slots, FoodSt
   foods.produce_air_onsite[n] = produce;
   foods.produce_air_local[n] = produce * ratio;
 
-  const float lambda_h = slots.decay_constant[n] / 8760.0f;
-  const float cow = decay.cow_milk(-deck.feed_to_receptor_time * lambda_h) *
-                    slots.cow_milk_transfer[n] * deck.cattle_feed * feed;
+  decay.animal.update(slots.decay_constant[n], deck.feed_to_receptor_time, deck.slaughter_time);
+  const float cow = decay.animal.milk * slots.cow_milk_transfer[n] * deck.cattle_feed * feed;
   foods.cow_milk_air_onsite[n] = cow;
   foods.cow_milk_air_local[n] = cow * ratio;
-  const float goat = decay.goat_milk(-deck.feed_to_receptor_time * lambda_h) *
-                     slots.goat_milk_transfer[n] * deck.goat_feed * feed;
+  const float goat = decay.animal.milk * slots.goat_milk_transfer[n] * deck.goat_feed * feed;
   foods.goat_milk_air_onsite[n] = goat;
   foods.goat_milk_air_local[n] = goat * ratio;
-  foods.beef_air_onsite[n] = decay.beef(-deck.slaughter_time * lambda_h) * slots.meat_transfer[n] *
-                             deck.cattle_feed * feed;
+  foods.beef_air_onsite[n] = decay.animal.beef * slots.meat_transfer[n] * deck.cattle_feed * feed;
 }
 
 }  // namespace
@@ -75,13 +72,11 @@ void general_foods(int n, const DeckValues& deck, const SlotTable& slots, FoodSt
 float plant_conc_from_air(int n, float yield, float exposure_period, float holdup, float prior,
                           float weight, const DeckValues& deck, const SlotTable& slots,
                           const FoodState& foods, PlantDecay& decay) {
-  const float lambda_h = slots.decay_constant[n] / 8760.0f;
-  const float lambda_e = lambda_h + deck.weathering_constant;
-  const float deposited =
-      food_chain_divide((1.0f - decay.exposure(-lambda_e * exposure_period)) *
-                            foods.air_deposition_rate[n] * slots.air_retention[n] * weight,
-                        yield * lambda_e);
-  return decay.holdup(-holdup * lambda_h) * (prior + deposited);
+  decay.update(slots.decay_constant[n], deck.weathering_constant, exposure_period, holdup, yield);
+  const float deposited = food_chain_divide(
+      decay.retained * foods.air_deposition_rate[n] * slots.air_retention[n] * weight,
+      decay.divisor);
+  return decay.holdup * (prior + deposited);
 }
 
 void air_food_year(int n, const DeckValues& deck, const SlotTable& slots,

@@ -106,19 +106,17 @@ void general_foods(int n, const WaterSoil& water, const DeckValues& deck, const 
   // The animal products' local values use the animal-water ratio in the yearly operation.
   const float animal = animal_water(n, water, deck, yearly, foods);
   const float ratio = foods.local_water_ratio;
-  const float lambda_h = slots.decay_constant[n] / 8760.0f;
+  decay.animal.update(slots.decay_constant[n], deck.feed_to_receptor_time, deck.slaughter_time);
   const float cow = (animal * deck.cow_water * 1.0e12f + deck.cattle_feed * feed) *
-                    decay.cow_milk(-deck.feed_to_receptor_time * lambda_h) *
-                    slots.cow_milk_transfer[n];
+                    decay.animal.milk * slots.cow_milk_transfer[n];
   foods.cow_milk_irr_onsite[n] = cow;
   foods.cow_milk_irr_local[n] = cow * ratio;
   const float goat = (animal * deck.goat_water * 1.0e12f + deck.goat_feed * feed) *
-                     decay.goat_milk(-deck.feed_to_receptor_time * lambda_h) *
-                     slots.goat_milk_transfer[n];
+                     decay.animal.milk * slots.goat_milk_transfer[n];
   foods.goat_milk_irr_onsite[n] = goat;
   foods.goat_milk_irr_local[n] = goat * ratio;
   foods.beef_irr_onsite[n] = (animal * deck.beef_water * 1.0e12f + deck.cattle_feed * feed) *
-                             decay.beef(-deck.slaughter_time * lambda_h) * slots.meat_transfer[n];
+                             decay.animal.beef * slots.meat_transfer[n];
 }
 
 }  // namespace
@@ -127,13 +125,12 @@ float plant_conc_from_irrigation(int n, float yield, float exposure_period, floa
                                  float root_uptake, float weight, const DeckValues& deck,
                                  const SlotTable& slots, const FoodState& foods,
                                  PlantDecay& decay) {
-  const float lambda_h = slots.decay_constant[n] / 8760.0f;
-  const float lambda_e = lambda_h + deck.weathering_constant;
-  const float irrigated = food_chain_divide(
-      (1.0f - decay.exposure(-lambda_e * exposure_period)) * slots.water_retention[n] *
-          foods.food_water_conc[n] * deck.irrigation_rate * weight * 1.0e12f,
-      yield * lambda_e);
-  return decay.holdup(-holdup * lambda_h) * (root_uptake + irrigated);
+  decay.update(slots.decay_constant[n], deck.weathering_constant, exposure_period, holdup, yield);
+  const float irrigated =
+      food_chain_divide(decay.retained * slots.water_retention[n] * foods.food_water_conc[n] *
+                            deck.irrigation_rate * weight * 1.0e12f,
+                        decay.divisor);
+  return decay.holdup * (root_uptake + irrigated);
 }
 
 void irrigation_food_year(int n, const DeckValues& deck, const SlotTable& slots,
