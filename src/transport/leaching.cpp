@@ -6,9 +6,10 @@
 
 namespace kem {
 
-float container_release(int year, int release_start_year, int release_end_year, float reference,
-                        float& held) {
-  const float held_before = held;
+namespace {
+
+// The degraded share of the containers in a year: the same for every layer and slot.
+float container_degraded(int year, int release_start_year, int release_end_year) {
   float degraded = 1.0f;
   // After the end of a forward schedule the quotient is at least 1 and the bound gives 1:
   // the division is spared in those years.
@@ -18,8 +19,21 @@ float container_release(int year, int release_start_year, int release_end_year, 
                static_cast<float>(release_end_year - release_start_year);
     degraded = std::min(degraded, 1.0f);
   }
+  return degraded;
+}
+
+float release_from_container(float degraded, float reference, float& held) {
+  const float held_before = held;
   held = std::min(held, (1.0f - degraded) * reference);
   return held_before - held;
+}
+
+}  // namespace
+
+float container_release(int year, int release_start_year, int release_end_year, float reference,
+                        float& held) {
+  return release_from_container(container_degraded(year, release_start_year, release_end_year),
+                                reference, held);
 }
 
 namespace {
@@ -32,18 +46,24 @@ struct LayerWater {
   float density;    // g/cc
 };
 
+// What every layer of a slot shares in a year: formed once per slot, not once per layer.
+struct SlotYear {
+  float degraded;       // -, the containers' degraded share
+  bool below_capacity;  // the infiltration is below the hydraulic conductivity
+  float limit;          // Bq/m^3, the solubility limit (option 2 with a solubility given)
+};
+
 // Concentration in the water of layer k, by the leaching option; moves the freed
 // absorbing activity (and, for options 1 and 2, the dissolved pool) into `pool`.
 float layer_concentration(int n, const LayerWater& layer, float& pool, const LeachingWater& water,
-                          int year, int release_start_year, int release_end_year,
-                          const DeckValues& deck, const SlotTable& slots, Layers& layers) {
+                          const SlotYear& terms, const DeckValues& deck, const SlotTable& slots,
+                          Layers& layers) {
   const int k = layer.k;
   const int option = deck.leaching_option;
   if (option < 1 || option > 3) throw FatalStop(" *** ERROR ***  INVALID LEACHING PARAMETER");
   float& dissolved = layers.dissolved_inventory[k][n];
-  const float freed =
-      container_release(year, release_start_year, release_end_year,
-                        layers.initial_absorbing_inventory[k][n], layers.absorbing_inventory[k][n]);
+  const float freed = release_from_container(
+      terms.degraded, layers.initial_absorbing_inventory[k][n], layers.absorbing_inventory[k][n]);
   if (option == 3) {
     // Release fractions, no sorption: the dissolved pool gives up its share each year.
     dissolved += freed;
@@ -59,12 +79,8 @@ float layer_concentration(int n, const LayerWater& layer, float& pool, const Lea
   float c = effective_volume == 0.0f ? 0.0f : pool / effective_volume;
   const float q = water.waste_infiltration;
   const float ks = water.hydraulic_conductivity;
-  if (q / ks < 1.0f) c = q * c / ks;
-  if (option == 2 && slots.solubility[n] > 0.0f) {
-    const float limit = slots.decay_constant[n] * slots.solubility[n] * 6.023e20f /
-                        (slots.mass_number[n] * 3.156e7f);
-    if (c > limit) c = limit;
-  }
+  if (terms.below_capacity) c = q * c / ks;
+  if (option == 2 && slots.solubility[n] > 0.0f && c > terms.limit) c = terms.limit;
   return c;
 }
 
@@ -95,16 +111,22 @@ void leach_nuclide(int n, const LeachingWater& water, int year, int release_star
   const float h_a = g.active_soil_depth;
   const float h_1 = g.top_layer_thickness;
   const float h_2 = g.bottom_layer_thickness;
-  const float h_tot = g.total_layer_depth;
   const float v_aq = water.aquifer_water_volume;
   const float v_ov = water.overflow_volume;
   // Only the active layer receives the runoff water.
-  const float w_1 = h_a * infiltration_volume / h_tot + water.runoff_volume;
-  const float w_2 = h_1 * infiltration_volume / h_tot;
-  const float w_3 = h_2 * infiltration_volume / h_tot;
+  const KeptLayerWater& shares =
+      release.layer_water.shares(g, infiltration_volume, water.runoff_volume);
+  const float w_1 = shares.active;
+  const float w_2 = shares.top;
+  const float w_3 = shares.bottom;
+  SlotYear terms{container_degraded(year, release_start_year, release_end_year),
+                 water.waste_infiltration / water.hydraulic_conductivity < 1.0f, 0.0f};
+  if (deck.leaching_option == 2 && slots.solubility[n] > 0.0f) {
+    terms.limit = release.solubility_limits[n].value(slots.decay_constant[n], slots.solubility[n],
+                                                     slots.mass_number[n]);
+  }
   auto concentration = [&](const LayerWater& layer, float& p) {
-    return layer_concentration(n, layer, p, water, year, release_start_year, release_end_year, deck,
-                               slots, layers);
+    return layer_concentration(n, layer, p, water, terms, deck, slots, layers);
   };
 
   // Active layer, always.

@@ -3,6 +3,7 @@
 // stream, the release rate to the air, and the table of arrivals at the boundary well.
 #include "run/dimensions.h"
 #include "transport/depth_weight.h"
+#include "transport/leaching_terms.h"
 
 namespace kem {
 
@@ -42,6 +43,8 @@ struct ReleaseState {
   float air_box_height = 2.0f;  //!< m, the air box over the site
   ArrivalSpreadCache spread_cache{};
   KeptLayerWeights root_zone_weights{};  //!< of the root-zone weighting
+  KeptLayerWater layer_water{};          //!< of the leaching, shared by the slots
+  PerSlot<KeptSolubilityLimit> solubility_limits{};
 };
 
 }  // namespace kem
