@@ -7,10 +7,6 @@
 
 namespace kem {
 
-float soil_attenuation(float shallow, float deep) {
-  return -std::log(1.0f - shallow / deep) / 0.15f;
-}
-
 void basement_shielding_and_scaling(int n, int year, const DeckValues& deck, const SlotTable& slots,
                                     ConcentrationState& concentrations, IntakeState& intakes) {
   const bool nuclide = slots.is_nuclide_slot(n);
@@ -18,7 +14,7 @@ void basement_shielding_and_scaling(int n, int year, const DeckValues& deck, con
     const float a = slots.shallow_exposure_coefficient[n];
     const float b = slots.deep_exposure_coefficient[n];
     intakes.basement_shielding_factor[n] =
-        a < b ? std::max(0.56f - 0.0317f * soil_attenuation(a, b), 0.0f) : 0.0f;
+        a < b ? std::max(0.56f - 0.0317f * intakes.attenuation[n].value(a, b), 0.0f) : 0.0f;
   }
   concentrations.basement_conc[n] *= deck.indoor_fraction;
   if (nuclide)
@@ -46,7 +42,7 @@ void compute_external_exposure(int n, int year, const DeckValues& deck, const Sl
             intakes.local_soil_conc[n] * deck.local_population * deck.soil_bulk_density * 1000.0f;
   if (a < b) {
     // The layers below the active one, each through the soil above it.
-    const float mu = soil_attenuation(a, b);
+    const float mu = intakes.attenuation[n].value(a, b);
     float c = a;
     if (ht > 0.0f) {
       c = (1.0f - std::exp(-(ht + ha) * mu)) * b;
@@ -61,13 +57,11 @@ void compute_external_exposure(int n, int year, const DeckValues& deck, const Sl
 
   // The basement floor: each layer's share of the basement depth.
   const float depth = deck.basement_depth;
-  const float d1 = std::min(depth, ha);
-  const float d2 = std::max(std::min(depth - ha, ht), 0.0f);
-  const float d3 = std::max(depth - ht - ha, 0.0f);
+  const KeptFloorShares& f = intakes.floor_shares.shares(depth, ha, ht);
   float floor = 0.0f;
-  if (depth > 0.0f) floor = i_act * (d1 / depth) / area / ha;
-  if (d2 > 0.0f) floor += i_top * (d2 / depth) / area / ht;
-  if (hb > 0.0f && d3 > 0.0f) floor += i_bot * (d3 / depth) / area / hb;
+  if (depth > 0.0f) floor = i_act * f.active_share / area / ha;
+  if (f.top_depth > 0.0f) floor += i_top * f.top_share / area / ht;
+  if (hb > 0.0f && f.bottom_depth > 0.0f) floor += i_bot * f.bottom_share / area / hb;
   e += deck.indoor_fraction * onsite * intakes.basement_shielding_factor[n] * floor;
   intakes.external_exposure[n] = e;
 }

@@ -5,12 +5,10 @@
 #include "deck/layers.h"
 #include "deck/slot_table.h"
 #include "exposure/concentration_state.h"
+#include "exposure/external_terms.h"
 #include "exposure/intake_state.h"
 
 namespace kem {
-
-// Attenuation per metre of soil from the shallow (a) and deep (b) coefficients, a < b.
-float soil_attenuation(float shallow, float deep);
 
 // The shielding factor of a nuclide slot after residence_start_year, then basement_conc(n)
 // weighted by the time indoors (and, for a nuclide slot, by the crack and the shielding).

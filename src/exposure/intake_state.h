@@ -2,6 +2,7 @@
 // What people receive: the intakes of one onsite resident and of one member of the local
 // population, the external exposure, and the collective quantities of a year or of a
 // summary period (the health effects read the latter).
+#include "exposure/external_terms.h"
 #include "run/dimensions.h"
 
 namespace kem {
@@ -14,6 +15,9 @@ struct IntakeState {
   PerSlot<float> local_inhalation_intake{};    //!< Bq/yr (radon slots: Bq/m^3)
   PerSlot<float> basement_shielding_factor{};  //!< -
   PerSlot<float> external_exposure{};          //!< person-Bq/m^3 (soil exposure)
+  //! the soil attenuation of each slot and the basement floor's layer shares, kept
+  PerSlot<KeptSoilAttenuation> attenuation{};
+  KeptFloorShares floor_shares{};
 
   // Collective quantities: the year's in the exposure pass, then the report-year or
   // end-of-run form just before the health effects.
