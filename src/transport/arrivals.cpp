@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "transport/repeated_sum.h"
+
 namespace kem {
 
 namespace {
@@ -52,18 +54,6 @@ void prepare_cache(int n, int parts, float lambda, float step, long long base_de
   cache.decay_constant[n] = lambda;
   cache.step[n] = step;
   cache.base_delay[n] = base_delay;
-}
-
-// Adds `amount` to the cell `count` times, each sum rounded to single precision. Once a
-// sum gives the cell back bit for bit, every further one does too.
-void add_repeatedly(float& cell, double amount, int count) {
-  float c = cell;
-  for (int k = 0; k < count; ++k) {
-    const float next = static_cast<float>(static_cast<double>(c) + amount);
-    if (std::bit_cast<std::uint32_t>(next) == std::bit_cast<std::uint32_t>(c)) break;
-    c = next;
-  }
-  cell = c;
 }
 
 }  // namespace
