@@ -8,6 +8,18 @@
 namespace kem {
 namespace {
 
+// The plant concentration, inlined into the food chains (four plants per slot and year).
+inline float plant_concentration(int n, float yield, float exposure_period, float holdup,
+                                 float prior, float weight, const DeckValues& deck,
+                                 const SlotTable& slots, const FoodState& foods,
+                                 PlantDecay& decay) {
+  decay.update(slots.decay_constant[n], deck.weathering_constant, exposure_period, holdup, yield);
+  const float deposited = food_chain_divide(
+      decay.retained * foods.air_deposition_rate[n] * slots.air_retention[n] * weight,
+      decay.divisor);
+  return decay.holdup * (prior + deposited);
+}
+
 // Tritium and carbon-14: the foods follow the specific activity of the air's water or
 // carbon; no decay, no hold-up and no deposit.
 void specific_activity_foods(int n, float plant_conc, const DeckValues& deck,
@@ -37,9 +49,9 @@ float specific_activity_plant_conc(FoodModel model, float air_conc, const DeckVa
 void general_foods(int n, const DeckValues& deck, const SlotTable& slots, FoodState& foods) {
   FoodChainDecay& decay = foods.air_chain_decay[n];
   const float pasture =
-      plant_conc_from_air(n, deck.grass_productivity, deck.grass_exposure_period,
+      plant_concentration(n, deck.grass_productivity, deck.grass_exposure_period,
                           deck.pasture_holdup, 0.0f, 1.0f, deck, slots, foods, decay.pasture);
-  const float stored = plant_conc_from_air(n, deck.grass_productivity, deck.grass_exposure_period,
+  const float stored = plant_concentration(n, deck.grass_productivity, deck.grass_exposure_period,
                                            deck.stored_feed_holdup, 0.0f, 0.1f, deck, slots, foods,
                                            decay.stored_feed);
   const float fresh = deck.grazing_fraction * deck.fresh_feed_fraction;
@@ -47,12 +59,12 @@ void general_foods(int n, const DeckValues& deck, const SlotTable& slots, FoodSt
 
   const float ratio = foods.local_air_ratio;
   const float leafy =
-      plant_conc_from_air(n, deck.vegetation_productivity, deck.crop_exposure_period,
+      plant_concentration(n, deck.vegetation_productivity, deck.crop_exposure_period,
                           deck.leafy_holdup, 0.0f, 1.0f, deck, slots, foods, decay.leafy);
   foods.leafy_air_onsite[n] = leafy;
   foods.leafy_air_local[n] = leafy * ratio;
   const float produce =
-      plant_conc_from_air(n, deck.vegetation_productivity, deck.crop_exposure_period,
+      plant_concentration(n, deck.vegetation_productivity, deck.crop_exposure_period,
                           deck.produce_holdup, 0.0f, 0.1f, deck, slots, foods, decay.produce);
   foods.produce_air_onsite[n] = produce;
   foods.produce_air_local[n] = produce * ratio;
@@ -68,16 +80,6 @@ void general_foods(int n, const DeckValues& deck, const SlotTable& slots, FoodSt
 }
 
 }  // namespace
-
-float plant_conc_from_air(int n, float yield, float exposure_period, float holdup, float prior,
-                          float weight, const DeckValues& deck, const SlotTable& slots,
-                          const FoodState& foods, PlantDecay& decay) {
-  decay.update(slots.decay_constant[n], deck.weathering_constant, exposure_period, holdup, yield);
-  const float deposited = food_chain_divide(
-      decay.retained * foods.air_deposition_rate[n] * slots.air_retention[n] * weight,
-      decay.divisor);
-  return decay.holdup * (prior + deposited);
-}
 
 void air_food_year(int n, const DeckValues& deck, const SlotTable& slots,
                    ConcentrationState& concentrations, Layers& layers, FoodState& foods) {
@@ -110,6 +112,13 @@ void air_food_summary(int n, const DeckValues& deck, const SlotTable& slots,
   // The run's mean deposit, over all simulated years even in a report year before the end.
   foods.air_deposit_year[n] = sums.air_deposit_sum[n] / static_cast<float>(deck.simulation_years);
   general_foods(n, deck, slots, foods);
+}
+
+float plant_conc_from_air(int n, float yield, float exposure_period, float holdup, float prior,
+                          float weight, const DeckValues& deck, const SlotTable& slots,
+                          const FoodState& foods, PlantDecay& decay) {
+  return plant_concentration(n, yield, exposure_period, holdup, prior, weight, deck, slots, foods,
+                             decay);
 }
 
 }  // namespace kem

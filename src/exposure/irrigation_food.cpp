@@ -7,6 +7,19 @@
 namespace kem {
 namespace {
 
+// The plant concentration, inlined into the food chains (four plants per slot and year).
+inline float plant_concentration(int n, float yield, float exposure_period, float holdup,
+                                 float root_uptake, float weight, const DeckValues& deck,
+                                 const SlotTable& slots, const FoodState& foods,
+                                 PlantDecay& decay) {
+  decay.update(slots.decay_constant[n], deck.weathering_constant, exposure_period, holdup, yield);
+  const float irrigated =
+      food_chain_divide(decay.retained * slots.water_retention[n] * foods.food_water_conc[n] *
+                            deck.irrigation_rate * weight * 1.0e12f,
+                        decay.divisor);
+  return decay.holdup * (root_uptake + irrigated);
+}
+
 // The concentrations of one operation: the year's or the means.
 struct WaterSoil {
   float onsite_well_conc;    // Bq/m^3
@@ -83,21 +96,21 @@ void general_foods(int n, const WaterSoil& water, const DeckValues& deck, const 
   const float leafy_uptake = soil * (leafy_transfer * 0.066f) * 1.0e12f;
   const float produce_uptake = soil * (reproductive_transfer * 0.187f) * 1.0e12f;
 
-  const float pasture = plant_conc_from_irrigation(
-      n, deck.grass_productivity, deck.grass_exposure_period, deck.pasture_holdup, pasture_uptake,
-      1.0f, deck, slots, foods, decay.pasture);
-  const float stored = plant_conc_from_irrigation(
-      n, deck.grass_productivity, deck.grass_exposure_period, deck.stored_feed_holdup,
-      stored_uptake, 0.1f, deck, slots, foods, decay.stored_feed);
+  const float pasture = plant_concentration(n, deck.grass_productivity, deck.grass_exposure_period,
+                                            deck.pasture_holdup, pasture_uptake, 1.0f, deck, slots,
+                                            foods, decay.pasture);
+  const float stored = plant_concentration(n, deck.grass_productivity, deck.grass_exposure_period,
+                                           deck.stored_feed_holdup, stored_uptake, 0.1f, deck,
+                                           slots, foods, decay.stored_feed);
   const float fresh = deck.grazing_fraction * deck.fresh_feed_fraction;
   const float feed = (1.0f - fresh) * stored + fresh * pasture;
 
-  const float leafy = plant_conc_from_irrigation(
-      n, deck.vegetation_productivity, deck.crop_exposure_period, deck.leafy_holdup, leafy_uptake,
-      1.0f, deck, slots, foods, decay.leafy);
+  const float leafy =
+      plant_concentration(n, deck.vegetation_productivity, deck.crop_exposure_period,
+                          deck.leafy_holdup, leafy_uptake, 1.0f, deck, slots, foods, decay.leafy);
   foods.leafy_irr_onsite[n] = leafy;
   foods.leafy_irr_local[n] = leafy * foods.local_water_ratio;
-  const float produce = plant_conc_from_irrigation(
+  const float produce = plant_concentration(
       n, deck.vegetation_productivity, deck.crop_exposure_period, deck.produce_holdup,
       produce_uptake, 0.1f, deck, slots, foods, decay.produce);
   foods.produce_irr_onsite[n] = produce;
@@ -120,18 +133,6 @@ void general_foods(int n, const WaterSoil& water, const DeckValues& deck, const 
 }
 
 }  // namespace
-
-float plant_conc_from_irrigation(int n, float yield, float exposure_period, float holdup,
-                                 float root_uptake, float weight, const DeckValues& deck,
-                                 const SlotTable& slots, const FoodState& foods,
-                                 PlantDecay& decay) {
-  decay.update(slots.decay_constant[n], deck.weathering_constant, exposure_period, holdup, yield);
-  const float irrigated =
-      food_chain_divide(decay.retained * slots.water_retention[n] * foods.food_water_conc[n] *
-                            deck.irrigation_rate * weight * 1.0e12f,
-                        decay.divisor);
-  return decay.holdup * (root_uptake + irrigated);
-}
 
 void irrigation_food_year(int n, const DeckValues& deck, const SlotTable& slots,
                           const ReleaseState& release, ConcentrationState& concentrations,
@@ -177,6 +178,14 @@ void irrigation_food_summary(int n, const DeckValues& deck, const SlotTable& slo
   // The run's mean deposit, over all simulated years even in a report year before the end.
   foods.irr_deposit_year[n] = sums.irr_deposit_sum[n] / static_cast<float>(deck.simulation_years);
   general_foods(n, means, deck, slots, release, nullptr, foods);
+}
+
+float plant_conc_from_irrigation(int n, float yield, float exposure_period, float holdup,
+                                 float root_uptake, float weight, const DeckValues& deck,
+                                 const SlotTable& slots, const FoodState& foods,
+                                 PlantDecay& decay) {
+  return plant_concentration(n, yield, exposure_period, holdup, root_uptake, weight, deck, slots,
+                             foods, decay);
 }
 
 }  // namespace kem
