@@ -11,7 +11,7 @@ struct FoodIntakes {
   float meat;        // Bq/yr
 };
 
-FoodIntakes onsite_foods(int n, const DeckValues& d, const FoodState& f) {
+inline FoodIntakes onsite_foods(int n, const DeckValues& d, const FoodState& f) {
   return {((f.leafy_air_onsite[n] + f.leafy_irr_onsite[n]) * d.leafy_vegetable_intake +
            (f.produce_irr_onsite[n] + f.produce_air_onsite[n]) * d.produce_intake) *
               1.0e-12f,
@@ -21,7 +21,7 @@ FoodIntakes onsite_foods(int n, const DeckValues& d, const FoodState& f) {
           (f.beef_irr_onsite[n] + f.beef_air_onsite[n]) * d.meat_intake * 1.0e-12f};
 }
 
-FoodIntakes local_foods(int n, const DeckValues& d, const FoodState& f) {
+inline FoodIntakes local_foods(int n, const DeckValues& d, const FoodState& f) {
   return {((f.produce_irr_local[n] + f.produce_air_local[n]) * d.produce_intake +
            (f.leafy_air_local[n] + f.leafy_irr_local[n]) * d.leafy_vegetable_intake) *
               1.0e-12f,
