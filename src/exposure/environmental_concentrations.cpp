@@ -42,49 +42,6 @@ int millennium_bin(long long t) {
   return b > 10 ? kBins : static_cast<int>(b);
 }
 
-void boundary_well_step(int n, int y, const DeckValues& deck, const TransportState& transport,
-                        ReleaseState& release, ConcentrationState& concentrations,
-                        RunningSums& sums) {
-  float& cell = release.aquifer_arrival[n][static_cast<std::size_t>(y)];
-  const float a = cell;
-  float& conc = concentrations.onsite_well_conc[n];
-  conc = a / transport.boundary_dilution_volume;
-  float withdrawn = conc * deck.onsite_population * transport.well_demand_per_person;
-  if (a < withdrawn) {
-    // The residents take the whole arrival.
-    conc = (a / transport.well_demand_per_person) / deck.onsite_population;
-    withdrawn = a;
-  }
-  cell = a - withdrawn;
-  sums.pumped_from_wells[n] += withdrawn;
-}
-
-void aquifer_discharge_to_stream(int n, int y, const DeckValues& deck,
-                                 const TransportState& transport, ReleaseState& release) {
-  if (transport.boundary_dilution_volume > transport.well_demand_per_person &&
-      deck.stream_discharge_switch == 0) {
-    float& input = release.stream_input_onsite[n];
-    input += release.aquifer_arrival[n][static_cast<std::size_t>(y)];
-    if (input < 0.0f) input = 0.0f;
-  }
-}
-
-void onsite_stream_step(int n, const DeckValues& deck, const TransportState& transport,
-                        ReleaseState& release, ConcentrationState& concentrations,
-                        RunningSums& sums) {
-  const float s = release.stream_input_onsite[n];
-  float& conc = concentrations.onsite_stream_conc[n];
-  conc = s / deck.stream_flow_rate;
-  float withdrawn = conc * deck.onsite_population * transport.stream_demand_per_person;
-  if (s < withdrawn && deck.onsite_population * transport.stream_demand_per_person > 0.0f) {
-    conc = (s / transport.stream_demand_per_person) / deck.onsite_population;
-    withdrawn = s;
-  }
-  sums.pumped_from_stream[n] += withdrawn;
-  release.stream_input_onsite[n] = s - withdrawn;
-  release.stream_input_local[n] = release.stream_input_onsite[n];
-}
-
 bool local_well_step(int n, int y, const DeckValues& deck, const TransportState& transport,
                      SlotTable& slots, ReleaseState& release, ConcentrationState& concentrations,
                      RunningSums& sums) {

@@ -1,7 +1,8 @@
 #pragma once
 // The concentrations of a year's transport pass: boundary well, stream, population well,
 // the activity leaving the basin by millennium, the air over the site and downwind, and
-// the basement floor. Each function is one step of the pass for slot n in year y.
+// the basement floor. Each function is one step of the pass for slot n in year y; the
+// smallest are defined here, as they run for every slot of every year.
 #include "deck/deck_values.h"
 #include "deck/layers.h"
 #include "deck/slot_table.h"
@@ -16,19 +17,51 @@ namespace kem {
 int millennium_bin(long long t);
 
 // Boundary well: draws the onsite residents' water from this year's arrival cell.
-void boundary_well_step(int n, int y, const DeckValues& deck, const TransportState& transport,
-                        ReleaseState& release, ConcentrationState& concentrations,
-                        RunningSums& sums);
+inline void boundary_well_step(int n, int y, const DeckValues& deck,
+                               const TransportState& transport, ReleaseState& release,
+                               ConcentrationState& concentrations, RunningSums& sums) {
+  float& cell = release.aquifer_arrival[n][static_cast<std::size_t>(y)];
+  const float a = cell;
+  float& conc = concentrations.onsite_well_conc[n];
+  conc = a / transport.boundary_dilution_volume;
+  float withdrawn = conc * deck.onsite_population * transport.well_demand_per_person;
+  if (a < withdrawn) {
+    // The residents take the whole arrival.
+    conc = (a / transport.well_demand_per_person) / deck.onsite_population;
+    withdrawn = a;
+  }
+  cell = a - withdrawn;
+  sums.pumped_from_wells[n] += withdrawn;
+}
 
 // What the boundary well leaves of the arrival joins the stream, unless switched off or
 // the well takes the whole aquifer flow.
-void aquifer_discharge_to_stream(int n, int y, const DeckValues& deck,
-                                 const TransportState& transport, ReleaseState& release);
+inline void aquifer_discharge_to_stream(int n, int y, const DeckValues& deck,
+                                        const TransportState& transport, ReleaseState& release) {
+  if (transport.boundary_dilution_volume > transport.well_demand_per_person &&
+      deck.stream_discharge_switch == 0) {
+    float& input = release.stream_input_onsite[n];
+    input += release.aquifer_arrival[n][static_cast<std::size_t>(y)];
+    if (input < 0.0f) input = 0.0f;
+  }
+}
 
 // Onsite stream: the residents' stream water; what flows on is the local stream input.
-void onsite_stream_step(int n, const DeckValues& deck, const TransportState& transport,
-                        ReleaseState& release, ConcentrationState& concentrations,
-                        RunningSums& sums);
+inline void onsite_stream_step(int n, const DeckValues& deck, const TransportState& transport,
+                               ReleaseState& release, ConcentrationState& concentrations,
+                               RunningSums& sums) {
+  const float s = release.stream_input_onsite[n];
+  float& conc = concentrations.onsite_stream_conc[n];
+  conc = s / deck.stream_flow_rate;
+  float withdrawn = conc * deck.onsite_population * transport.stream_demand_per_person;
+  if (s < withdrawn && deck.onsite_population * transport.stream_demand_per_person > 0.0f) {
+    conc = (s / transport.stream_demand_per_person) / deck.onsite_population;
+    withdrawn = s;
+  }
+  sums.pumped_from_stream[n] += withdrawn;
+  release.stream_input_onsite[n] = s - withdrawn;
+  release.stream_input_local[n] = release.stream_input_onsite[n];
+}
 
 // Population well, once the water has had time to reach it; returns whether it ran (the
 // local well concentration is then this year's). Books what reaches the stream only
