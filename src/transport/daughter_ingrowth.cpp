@@ -83,9 +83,20 @@ void assign_chains(SlotTable& slots) {
   }
 }
 
-void chain_ingrowth_factors(int k, int t, Array1<float, kPathways>& factors) {
-  if (k < 1 || k > kChains) return;
-  const Chain& chain = kChainTable[static_cast<std::size_t>(k)];
+namespace {
+
+// What a chain's factors take from its decay constants and risks alone, the same at every
+// time: formed once, with the operations of the factors' formulas in their order.
+struct ChainTerms {
+  double c1_2, c1_3, c1_4;             // 1/(l2-l1), then divided by (l3-l1) and (l4-l1)
+  double d12, d32, d13_23, d42, d43;   // l1-l2, l3-l2, (l1-l3)(l2-l3), l4-l2, l4-l3
+  double d14_24_34;                    // (l1-l4)(l2-l4)(l3-l4)
+  std::array<double, kPathways> r2{};  // b l2 / a
+  std::array<double, kPathways> r3{};  // c l2 l3 / a
+  std::array<double, kPathways> r4{};  // d l2 l3 l4 / a
+};
+
+ChainTerms chain_terms(const Chain& chain) {
   const double l1 = chain.member[0].decay_constant;
   const double l2 = chain.member[1].decay_constant;
   const double l3 = chain.member[2].decay_constant;
@@ -94,38 +105,77 @@ void chain_ingrowth_factors(int k, int t, Array1<float, kPathways>& factors) {
   const auto& b = chain.member[1].risk;
   const auto& c = chain.member[2].risk;
   const auto& d = chain.member[3].risk;
+  ChainTerms terms{};
+  terms.c1_2 = 1.0 / (l2 - l1);
+  terms.c1_3 = terms.c1_2 / (l3 - l1);
+  terms.c1_4 = terms.c1_3 / (l4 - l1);
+  terms.d12 = l1 - l2;
+  terms.d32 = l3 - l2;
+  terms.d13_23 = (l1 - l3) * (l2 - l3);
+  terms.d42 = l4 - l2;
+  terms.d43 = l4 - l3;
+  terms.d14_24_34 = (l1 - l4) * (l2 - l4) * (l3 - l4);
+  for (std::size_t j = 0; j < kPathways; ++j) {
+    if (a[j] == 0.0f) continue;
+    const double aj = static_cast<double>(a[j]);
+    terms.r2[j] = static_cast<double>(b[j]) * l2 / aj;
+    terms.r3[j] = static_cast<double>(c[j]) * l2 * l3 / aj;
+    terms.r4[j] = static_cast<double>(d[j]) * l2 * l3 * l4 / aj;
+  }
+  return terms;
+}
+
+const std::array<ChainTerms, kChains + 1>& all_chain_terms() {
+  static const std::array<ChainTerms, kChains + 1> table = [] {
+    std::array<ChainTerms, kChains + 1> t{};
+    for (int k = 1; k <= kChains; ++k)
+      t[static_cast<std::size_t>(k)] = chain_terms(kChainTable[static_cast<std::size_t>(k)]);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+void chain_ingrowth_factors(int k, int t, Array1<float, kPathways>& factors) {
+  if (k < 1 || k > kChains) return;
+  const Chain& chain = kChainTable[static_cast<std::size_t>(k)];
+  const ChainTerms& terms = all_chain_terms()[static_cast<std::size_t>(k)];
+  const double l1 = chain.member[0].decay_constant;
+  const double l2 = chain.member[1].decay_constant;
+  const double l3 = chain.member[2].decay_constant;
+  const double l4 = chain.member[3].decay_constant;
+  const auto& a = chain.member[0].risk;
   const double td = static_cast<double>(t);
 
   for (int j = 1; j <= kPathways; ++j) factors[static_cast<std::size_t>(j)] = 1.0f;
 
-  double c1 = 1.0 / (l2 - l1);
-  double c2 = limited_exp((l1 - l2) * td) / (l1 - l2);
+  double c1 = terms.c1_2;
+  double c2 = limited_exp((l1 - l2) * td) / terms.d12;
   for (std::size_t j = 0; j < kPathways; ++j) {
     if (a[j] == 0.0f) continue;
-    const double term = (c2 + c1) * (static_cast<double>(b[j]) * l2 / static_cast<double>(a[j]));
+    const double term = (c2 + c1) * terms.r2[j];
     factors[j + 1] += static_cast<float>(term);
   }
   if (chain.members == 2) return;
 
-  c1 = c1 / (l3 - l1);
-  c2 = c2 / (l3 - l2);
-  double c3 = limited_exp((l1 - l3) * td) / ((l1 - l3) * (l2 - l3));
+  c1 = terms.c1_3;
+  c2 = c2 / terms.d32;
+  double c3 = limited_exp((l1 - l3) * td) / terms.d13_23;
   for (std::size_t j = 0; j < kPathways; ++j) {
     if (a[j] == 0.0f) continue;
-    const double term =
-        (c3 + c2 + c1) * (static_cast<double>(c[j]) * l2 * l3 / static_cast<double>(a[j]));
+    const double term = (c3 + c2 + c1) * terms.r3[j];
     factors[j + 1] += static_cast<float>(term);
   }
   if (chain.members == 3) return;
 
-  c1 = c1 / (l4 - l1);
-  c2 = c2 / (l4 - l2);
-  c3 = c3 / (l4 - l3);
-  const double c4 = limited_exp((l1 - l4) * td) / ((l1 - l4) * (l2 - l4) * (l3 - l4));
+  c1 = terms.c1_4;
+  c2 = c2 / terms.d42;
+  c3 = c3 / terms.d43;
+  const double c4 = limited_exp((l1 - l4) * td) / terms.d14_24_34;
   for (std::size_t j = 0; j < kPathways; ++j) {
     if (a[j] == 0.0f) continue;
-    const double term = (c4 + c3 + c2 + c1) *
-                        (static_cast<double>(d[j]) * l2 * l3 * l4 / static_cast<double>(a[j]));
+    const double term = (c4 + c3 + c2 + c1) * terms.r4[j];
     factors[j + 1] += static_cast<float>(term);
   }
 }
