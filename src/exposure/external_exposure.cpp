@@ -7,20 +7,6 @@
 
 namespace kem {
 
-void basement_shielding_and_scaling(int n, int year, const DeckValues& deck, const SlotTable& slots,
-                                    ConcentrationState& concentrations, IntakeState& intakes) {
-  const bool nuclide = slots.is_nuclide_slot(n);
-  if (nuclide && year > deck.residence_start_year) {
-    const float a = slots.shallow_exposure_coefficient[n];
-    const float b = slots.deep_exposure_coefficient[n];
-    intakes.basement_shielding_factor[n] =
-        a < b ? std::max(0.56f - 0.0317f * intakes.attenuation[n].value(a, b), 0.0f) : 0.0f;
-  }
-  concentrations.basement_conc[n] *= deck.indoor_fraction;
-  if (nuclide)
-    concentrations.basement_conc[n] *= deck.crack_length * intakes.basement_shielding_factor[n];
-}
-
 void compute_external_exposure(int n, int year, const DeckValues& deck, const SlotTable& slots,
                                const Layers& layers, IntakeState& intakes) {
   if (year <= deck.residence_start_year) {

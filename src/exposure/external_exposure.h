@@ -1,6 +1,8 @@
 #pragma once
 // The basement shielding factor and basement scaling, and the external exposure from the
 // soil layers, the local deposit and the basement floor.
+#include <algorithm>
+
 #include "deck/deck_values.h"
 #include "deck/layers.h"
 #include "deck/slot_table.h"
@@ -12,8 +14,22 @@ namespace kem {
 
 // The shielding factor of a nuclide slot after residence_start_year, then basement_conc(n)
 // weighted by the time indoors (and, for a nuclide slot, by the crack and the shielding).
-void basement_shielding_and_scaling(int n, int year, const DeckValues& deck, const SlotTable& slots,
-                                    ConcentrationState& concentrations, IntakeState& intakes);
+// Defined here: it runs for every slot of every year.
+inline void basement_shielding_and_scaling(int n, int year, const DeckValues& deck,
+                                           const SlotTable& slots,
+                                           ConcentrationState& concentrations,
+                                           IntakeState& intakes) {
+  const bool nuclide = slots.is_nuclide_slot(n);
+  if (nuclide && year > deck.residence_start_year) {
+    const float a = slots.shallow_exposure_coefficient[n];
+    const float b = slots.deep_exposure_coefficient[n];
+    intakes.basement_shielding_factor[n] =
+        a < b ? std::max(0.56f - 0.0317f * intakes.attenuation[n].value(a, b), 0.0f) : 0.0f;
+  }
+  concentrations.basement_conc[n] *= deck.indoor_fraction;
+  if (nuclide)
+    concentrations.basement_conc[n] *= deck.crack_length * intakes.basement_shielding_factor[n];
+}
 
 // external_exposure(n) of the year (0 up to residence_start_year); the caller adds it to
 // its running sum.
