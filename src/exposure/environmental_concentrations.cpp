@@ -126,7 +126,7 @@ void boundary_well_carry_forward(int n, int y, const DeckValues& deck,
   auto& arrival = release.aquifer_arrival[n];
   const float a = arrival[static_cast<std::size_t>(y)];
   if (y + lwd <= deck.simulation_years) {
-    const float v = std::exp(-lambda * static_cast<float>(lwd)) * a;
+    const float v = release.population_well_decay[n](-lambda * static_cast<float>(lwd)) * a;
     if (y - bwd > 0) arrival[static_cast<std::size_t>(y - bwd)] = v;
     return;
   }

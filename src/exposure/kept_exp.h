@@ -10,25 +10,6 @@
 
 namespace kem {
 
-// std::exp of a float argument, kept with the argument.
-class KeptExp {
- public:
-  float operator()(float x) {
-    const auto bits = std::bit_cast<std::uint32_t>(x);
-    if (!kept_ || bits != argument_) {
-      argument_ = bits;
-      value_ = std::exp(x);
-      kept_ = true;
-    }
-    return value_;
-  }
-
- private:
-  std::uint32_t argument_ = 0;
-  float value_ = 0.0f;
-  bool kept_ = false;
-};
-
 // The terms of a plant concentration that depend only on the slot's decay constant and
 // the deck (weathering constant, exposure period, hold-up time, yield), kept with those
 // arguments: the share retained over the exposure period, 1 - exp(-lambda_e te), the

@@ -1,10 +1,12 @@
 #pragma once
-// The float arguments a kept value was formed from. A value that stays the same from year
+// The float arguments a kept value was formed from (KeptKey), and std::exp kept with its
+// argument (KeptExp). A value that stays the same from year
 // to year (a decay factor, a quotient of deck constants, a layer geometry's share) is
 // formed again only when one of its arguments changes, bit for bit, so the kept value is
 // always the one the direct formula gives for the arguments of the call.
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -26,6 +28,25 @@ class KeptKey {
 
  private:
   std::array<std::uint32_t, N> bits_{};
+  bool kept_ = false;
+};
+
+// std::exp of a float argument, kept with the argument.
+class KeptExp {
+ public:
+  float operator()(float x) {
+    const auto bits = std::bit_cast<std::uint32_t>(x);
+    if (!kept_ || bits != argument_) {
+      argument_ = bits;
+      value_ = std::exp(x);
+      kept_ = true;
+    }
+    return value_;
+  }
+
+ private:
+  std::uint32_t argument_ = 0;
+  float value_ = 0.0f;
   bool kept_ = false;
 };
 

@@ -2,6 +2,7 @@
 // The year's release from the site per slot: leaching, erosion and runoff into the
 // stream, the release rate to the air, and the table of arrivals at the boundary well.
 #include "run/dimensions.h"
+#include "run/kept_key.h"
 #include "transport/depth_weight.h"
 #include "transport/leaching_terms.h"
 
@@ -45,6 +46,8 @@ struct ReleaseState {
   KeptLayerWeights root_zone_weights{};  //!< of the root-zone weighting
   KeptLayerWater layer_water{};          //!< of the leaching, shared by the slots
   PerSlot<KeptSolubilityLimit> solubility_limits{};
+  //! decay over the population well's delay, the same every year
+  PerSlot<KeptExp> population_well_decay{};
 };
 
 }  // namespace kem
