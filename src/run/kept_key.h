@@ -1,9 +1,9 @@
 #pragma once
 // The float arguments a kept value was formed from (KeptKey), and std::exp kept with its
-// argument (KeptExp). A value that stays the same from year
-// to year (a decay factor, a quotient of deck constants, a layer geometry's share) is
-// formed again only when one of its arguments changes, bit for bit, so the kept value is
-// always the one the direct formula gives for the arguments of the call.
+// argument (KeptExp). A value that stays the same from year to year (a decay factor, a
+// quotient of deck constants, a layer geometry's share) is formed again only when one of
+// its arguments changes, bit for bit, so the kept value is always the one the direct
+// formula gives for the arguments of the call.
 #include <array>
 #include <bit>
 #include <cmath>
