@@ -37,18 +37,16 @@ std::vector<float> sample_values(std::size_t n) {
   return v;
 }
 
-void BM_RenderResultsRow(benchmark::State& state) {
-  static const Format kRow("(1P,12(A1,E12.5))");
-  const std::vector<float> v = sample_values(kRows * 12);
-  std::vector<ValueList> rows(kRows);
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < 12; ++c) rows[r].push_tabbed(v[static_cast<std::size_t>(r * 12 + c)]);
+// Appends row after row (cycling over kRows prepared rows) into a buffer that is emptied
+// when it grows large; one iteration is one record.
+template <typename AppendRow>
+void time_rows(benchmark::State& state, AppendRow append_row) {
   std::string out;
   out.reserve(1 << 20);
   std::size_t bytes = 0;
-  int r = 0;
+  std::size_t r = 0;
   for (auto _ : state) {
-    kem::records::render(kRow, rows[static_cast<std::size_t>(r)], out);
+    append_row(r, out);
     if (++r == kRows) r = 0;
     if (out.size() > (1 << 19)) {
       bytes += out.size();
@@ -60,33 +58,29 @@ void BM_RenderResultsRow(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
+
+void BM_RenderResultsRow(benchmark::State& state) {
+  static const Format kRow("(1P,12(A1,E12.5))");
+  const std::vector<float> v = sample_values(kRows * 12);
+  std::vector<ValueList> rows(kRows);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < 12; ++c) rows[r].push_tabbed(v[static_cast<std::size_t>(r * 12 + c)]);
+  time_rows(state,
+            [&](std::size_t r, std::string& out) { kem::records::render(kRow, rows[r], out); });
+}
 BENCHMARK(BM_RenderResultsRow);
 
 void BM_SnprintfResultsRow(benchmark::State& state) {
   const std::vector<float> v = sample_values(kRows * 12);
-  std::string out;
-  out.reserve(1 << 20);
-  std::size_t bytes = 0;
-  int r = 0;
-  char buf[256];
-  for (auto _ : state) {
+  time_rows(state, [&](std::size_t r, std::string& out) {
+    char buf[256];
     char* p = buf;
-    for (int c = 0; c < 12; ++c)
-      p += std::snprintf(p, 32, "\t%12.5E",
-                         static_cast<double>(v[static_cast<std::size_t>(r * 12 + c)]));
+    for (std::size_t c = 0; c < 12; ++c)
+      p += std::snprintf(p, 32, "\t%12.5E", static_cast<double>(v[r * 12 + c]));
     *p++ = '\r';
     *p++ = '\n';
     out.append(buf, static_cast<std::size_t>(p - buf));
-    if (++r == kRows) r = 0;
-    if (out.size() > (1 << 19)) {
-      bytes += out.size();
-      benchmark::DoNotOptimize(out.data());
-      out.clear();
-    }
-  }
-  bytes += out.size();
-  state.SetItemsProcessed(state.iterations());
-  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  });
 }
 BENCHMARK(BM_SnprintfResultsRow);
 
@@ -98,51 +92,23 @@ void BM_RenderReportRow(benchmark::State& state) {
     rows[r].push(std::string_view("CS-137  "));
     for (int c = 0; c < 9; ++c) rows[r].push(v[static_cast<std::size_t>(r * 9 + c)]);
   }
-  std::string out;
-  out.reserve(1 << 20);
-  std::size_t bytes = 0;
-  int r = 0;
-  for (auto _ : state) {
-    kem::records::render(kRow, rows[static_cast<std::size_t>(r)], out);
-    if (++r == kRows) r = 0;
-    if (out.size() > (1 << 19)) {
-      bytes += out.size();
-      benchmark::DoNotOptimize(out.data());
-      out.clear();
-    }
-  }
-  bytes += out.size();
-  state.SetItemsProcessed(state.iterations());
-  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  time_rows(state,
+            [&](std::size_t r, std::string& out) { kem::records::render(kRow, rows[r], out); });
 }
 BENCHMARK(BM_RenderReportRow);
 
 void BM_SnprintfReportRow(benchmark::State& state) {
   const std::vector<float> v = sample_values(kRows * 9);
-  std::string out;
-  out.reserve(1 << 20);
-  std::size_t bytes = 0;
-  int r = 0;
-  char buf[256];
-  for (auto _ : state) {
+  time_rows(state, [&](std::size_t r, std::string& out) {
+    char buf[256];
     char* p = buf;
     p += std::snprintf(p, 32, " %8.8s ", "CS-137  ");
-    for (int c = 0; c < 9; ++c)
-      p += std::snprintf(p, 32, "  %11.4E",
-                         static_cast<double>(v[static_cast<std::size_t>(r * 9 + c)]));
+    for (std::size_t c = 0; c < 9; ++c)
+      p += std::snprintf(p, 32, "  %11.4E", static_cast<double>(v[r * 9 + c]));
     *p++ = '\r';
     *p++ = '\n';
     out.append(buf, static_cast<std::size_t>(p - buf));
-    if (++r == kRows) r = 0;
-    if (out.size() > (1 << 19)) {
-      bytes += out.size();
-      benchmark::DoNotOptimize(out.data());
-      out.clear();
-    }
-  }
-  bytes += out.size();
-  state.SetItemsProcessed(state.iterations());
-  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  });
 }
 BENCHMARK(BM_SnprintfReportRow);
 
