@@ -13,6 +13,20 @@ target_compile_options(kem_flags INTERFACE
 # positive of that release), which -Werror turns into a failed build.
 target_compile_options(kem_flags INTERFACE
   $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
+# Release builds optimise across object files (the model's per-slot steps call one
+# another thousands of times a year). The objects keep their ordinary code as well, so
+# libkem.a links in projects that do not use link-time optimisation.
+option(KEM_LTO "Link-time optimisation in Release builds" ON)
+if(KEM_LTO AND CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT KEM_SANITIZE AND NOT KEM_TSAN)
+  include(CheckIPOSupported)
+  check_ipo_supported(RESULT _kem_ipo OUTPUT _kem_ipo_why LANGUAGES CXX)
+  if(_kem_ipo)
+    set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(kem_flags INTERFACE -ffat-lto-objects)
+    endif()
+  endif()
+endif()
 if(KEM_TEST_BUILD)
   target_compile_definitions(kem_flags INTERFACE _GLIBCXX_ASSERTIONS)
 endif()
