@@ -55,11 +55,8 @@ bool local_well_step(int n, int y, const DeckValues& deck, const TransportState&
   const float a = cell;
   float& conc = concentrations.local_well_conc[n];
   conc = a / transport.local_dilution_volume;
-  float withdrawn = conc * deck.local_population * transport.well_demand_per_person;
-  if (a < withdrawn && deck.local_population * transport.well_demand_per_person > 0.0f) {
-    conc = (a / transport.well_demand_per_person) / deck.local_population;
-    withdrawn = a;
-  }
+  const float withdrawn =
+      withdraw(a, conc, deck.local_population, transport.well_demand_per_person, true);
   cell = a - withdrawn;
   sums.pumped_from_wells[n] += withdrawn;
 
@@ -92,11 +89,8 @@ void local_stream_step(int n, int y, const DeckValues& deck, const TransportStat
   const float demand = deck.local_population * transport.stream_demand_per_person;
   float& conc = concentrations.local_stream_conc[n];
   conc = s / deck.stream_flow_rate;
-  float withdrawn = conc * deck.local_population * transport.stream_demand_per_person;
-  if (s < withdrawn && demand > 0.0f) {
-    conc = (s / transport.stream_demand_per_person) / deck.local_population;
-    withdrawn = s;
-  }
+  const float withdrawn =
+      withdraw(s, conc, deck.local_population, transport.stream_demand_per_person, true);
   sums.pumped_from_stream[n] += withdrawn;
   release.stream_input_local[n] = s - withdrawn;
 

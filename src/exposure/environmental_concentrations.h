@@ -16,6 +16,19 @@ namespace kem {
 // Millennium bin of year t: 1..10 by millennium, 11 beyond year 10000 or before year 0.
 int millennium_bin(long long t);
 
+// What `people` drawing `demand` m^3/yr each withdraw from water that holds `available`
+// Bq at `conc` Bq/m^3; when that exceeds what there is, they take all of it and `conc`
+// becomes the amount over their whole demand. Where `guarded`, the clamp is skipped for
+// people who draw nothing (every supply but the boundary well).
+inline float withdraw(float available, float& conc, float people, float demand, bool guarded) {
+  float withdrawn = conc * people * demand;
+  if (available < withdrawn && (!guarded || people * demand > 0.0f)) {
+    conc = (available / demand) / people;
+    withdrawn = available;
+  }
+  return withdrawn;
+}
+
 // Boundary well: draws the onsite residents' water from this year's arrival cell.
 inline void boundary_well_step(int n, int y, const DeckValues& deck,
                                const TransportState& transport, ReleaseState& release,
@@ -24,12 +37,8 @@ inline void boundary_well_step(int n, int y, const DeckValues& deck,
   const float a = cell;
   float& conc = concentrations.onsite_well_conc[n];
   conc = a / transport.boundary_dilution_volume;
-  float withdrawn = conc * deck.onsite_population * transport.well_demand_per_person;
-  if (a < withdrawn) {
-    // The residents take the whole arrival.
-    conc = (a / transport.well_demand_per_person) / deck.onsite_population;
-    withdrawn = a;
-  }
+  const float withdrawn =
+      withdraw(a, conc, deck.onsite_population, transport.well_demand_per_person, false);
   cell = a - withdrawn;
   sums.pumped_from_wells[n] += withdrawn;
 }
@@ -53,11 +62,8 @@ inline void onsite_stream_step(int n, const DeckValues& deck, const TransportSta
   const float s = release.stream_input_onsite[n];
   float& conc = concentrations.onsite_stream_conc[n];
   conc = s / deck.stream_flow_rate;
-  float withdrawn = conc * deck.onsite_population * transport.stream_demand_per_person;
-  if (s < withdrawn && deck.onsite_population * transport.stream_demand_per_person > 0.0f) {
-    conc = (s / transport.stream_demand_per_person) / deck.onsite_population;
-    withdrawn = s;
-  }
+  const float withdrawn =
+      withdraw(s, conc, deck.onsite_population, transport.stream_demand_per_person, true);
   sums.pumped_from_stream[n] += withdrawn;
   release.stream_input_onsite[n] = s - withdrawn;
   release.stream_input_local[n] = release.stream_input_onsite[n];
