@@ -76,33 +76,7 @@ void write_annual_summary(ModelState& state, records::OutputUnit& report,
       state.deck.stream_discharge_switch == 0;
   ValueList line;
   ValueList record;
-  for (int n = 1; n <= slots.last_nuclide_slot(); ++n) {
-    float runoff = release.stream_input_onsite[n] - release.site_overflow[n];
-    if (well_water_to_stream) runoff = runoff - release.aquifer_arrival[n][year];
-    runoff = std::max(runoff, 0.0f);
-    const int local_year = year - transport.boundary_well_delay[n] - transport.local_well_delay[n];
-    const float at_local_well = local_year > 0 ? release.aquifer_arrival[n][local_year] : 0.0f;
-    const float values[] = {active_layer_total(state.layers, n),
-                            top_layer_total(state.layers, n),
-                            bottom_layer_total(state.layers, n),
-                            release.site_overflow[n],
-                            release.leached_to_aquifer[n],
-                            release.aquifer_arrival[n][year],
-                            at_local_well,
-                            runoff};
-    line.clear();
-    record.clear();
-    line.push(slots.nuclide_name[n].view());
-    for (float v : values) {
-      line.push(v);
-      record.push_tabbed(v);
-    }
-    report.write(kLine, line);
-    results.write(kRecord, record);
-  }
-
-  // The concentration tables list the nuclide slots and the last slot.
-  auto reported = [&](int n) { return slots.is_nuclide_slot(n) || n == slots.last_slot(); };
+  // One row of a table: the slot's name and its values, in the report and the results file.
   auto row = [&](int n, std::initializer_list<float> values) {
     line.clear();
     record.clear();
@@ -114,6 +88,20 @@ void write_annual_summary(ModelState& state, records::OutputUnit& report,
     report.write(kLine, line);
     results.write(kRecord, record);
   };
+  for (int n = 1; n <= slots.last_nuclide_slot(); ++n) {
+    float runoff = release.stream_input_onsite[n] - release.site_overflow[n];
+    if (well_water_to_stream) runoff = runoff - release.aquifer_arrival[n][year];
+    runoff = std::max(runoff, 0.0f);
+    const int local_year = year - transport.boundary_well_delay[n] - transport.local_well_delay[n];
+    const float at_local_well = local_year > 0 ? release.aquifer_arrival[n][local_year] : 0.0f;
+    row(n,
+        {active_layer_total(state.layers, n), top_layer_total(state.layers, n),
+         bottom_layer_total(state.layers, n), release.site_overflow[n],
+         release.leached_to_aquifer[n], release.aquifer_arrival[n][year], at_local_well, runoff});
+  }
+
+  // The concentration tables list the nuclide slots and the last slot.
+  auto reported = [&](int n) { return slots.is_nuclide_slot(n) || n == slots.last_slot(); };
 
   report.write(kOnsiteHeading, {});
   for (int n = 1; n <= slots.last_slot(); ++n) {
