@@ -16,7 +16,7 @@
 
 namespace kem {
 
-void run_sequence(ModelState& state, RunUnits& units) {
+void start_up(ModelState& state, RunUnits& units) {
   // 2. Files and banner: units 5, 6 and 21 in this order. A missing deck ends the run
   // before the report and the results file are touched.
   units.deck.open(units.directory / "KEM.INP", "KEM.INP");
@@ -49,6 +49,10 @@ void run_sequence(ModelState& state, RunUnits& units) {
   // 11. Chains and the initial in-growth table.
   assign_chains(state.slots);
   write_initial_dnie_tables(state.deck, state.slots, units.report, units.results);
+}
+
+void run_sequence(ModelState& state, RunUnits& units) {
+  start_up(state, units);
   // 12. The simulation years.
   simulate_years(state, units);
   // 13. End-of-run summaries, residual release, the closing record.

@@ -5,6 +5,10 @@
 
 namespace kem {
 
+// The phases before the simulation years: opening the units, the deck and every
+// start-up calculation and table (steps 2 to 11).
+void start_up(ModelState& state, RunUnits& units);
+
 // Runs every phase on a fresh state with the units of `units` (already given their
 // directory). Raises FatalStop or InputError; the units keep what was written.
 void run_sequence(ModelState& state, RunUnits& units);

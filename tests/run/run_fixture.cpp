@@ -1,18 +1,8 @@
 #include "run/run_fixture.h"
 
-#include "deck/after_deck.h"
-#include "deck/deck_reader.h"
 #include "effects/report_year.h"
-#include "hydrology/infiltration_step.h"
-#include "hydrology/waste_zone_startup.h"
-#include "records/format.h"
 #include "run/run_sequence.h"
 #include "support/test_support.h"
-#include "transport/atmospheric_dispersion.h"
-#include "transport/daughter_ingrowth.h"
-#include "transport/groundwater_paths.h"
-#include "transport/initial_dnie_table.h"
-#include "transport/soil_loss.h"
 
 namespace kem::test {
 
@@ -51,30 +41,11 @@ InProcessRun run_whole(std::string_view deck_text, std::string_view name) {
   return run;
 }
 
-// The start-up phases in the order of the run sequence; the test
+// The start-up phases of the run sequence, then the years one at a time; the test
 // StartedRun.PhasesByHandMatchTheRunSequence holds the two together.
 InProcessRun start_run(std::string_view deck_text, std::string_view name) {
   InProcessRun run = prepare(deck_text, name);
-  ModelState& s = *run.state;
-  RunUnits& u = *run.units;
-  u.deck.open(u.directory / "KEM.INP", "KEM.INP");
-  u.report.open(u.directory / "KEM.OUT", "KEM.OUT");
-  u.results.open(u.directory / "KEM.GRP", "KEM.GRP");
-  static const records::Format kBanner("(/,/,47X,'** LODRIX-NUV-KEM **',/,/,/)");
-  u.report.write(kBanner, {});
-  read_input_deck(u.deck, u.report, s.deck, s.slots, s.layers);
-  derive_occupancy_factor(s.deck);
-  derive_mass_numbers(s.slots);
-  derive_dispersion_factors(s.deck, s.slots, s.transport, u.report);
-  infiltration_step(s.deck, s.layers.geometry, s.water, s.infiltration, u);
-  derive_waste_zone_water(s.deck, s.water, u.report, u.results);
-  write_initial_transport_table(s.deck, s.slots, s.transport, u.report, u.results);
-  derive_soil_loss(s.deck, s.transport);
-  write_startup_summary(s.deck, s.slots, s.water, s.transport, u.report, u.results);
-  derive_path_decay_factors(s.slots, s.transport);
-  derive_dilution_and_demands(s.deck, s.transport);
-  assign_chains(s.slots);
-  write_initial_dnie_tables(s.deck, s.slots, u.report, u.results);
+  start_up(*run.state, *run.units);
   return run;
 }
 
