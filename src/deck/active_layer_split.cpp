@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ground/zero_limit.h"
+
 namespace kem {
 namespace {
 
@@ -48,12 +50,12 @@ void split_active_layer(const DeckValues& v, int nuclide_count, Layers& layers) 
   g.total_layer_depth = 0.0f;
   switch (split) {
     case SplitCase::inside_top:
-      g.top_layer_thickness = std::max(h1 - d, 0.0f);
+      g.top_layer_thickness = non_negative(h1 - d);
       g.bottom_layer_thickness = h2;
       break;
     case SplitCase::into_bottom:
       g.top_layer_thickness = 0.0f;
-      g.bottom_layer_thickness = std::max(depth - d, 0.0f);
+      g.bottom_layer_thickness = non_negative(depth - d);
       break;
     case SplitCase::everything:
       break;

@@ -4,6 +4,7 @@
 
 #include "effects/report_year.h"
 #include "exposure/layer_totals.h"
+#include "ground/zero_limit.h"
 #include "records/format.h"
 #include "records/results_file.h"
 #include "records/value.h"
@@ -91,7 +92,7 @@ void write_annual_summary(ModelState& state, records::OutputUnit& report,
   for (int n = 1; n <= slots.last_nuclide_slot(); ++n) {
     float runoff = release.stream_input_onsite[n] - release.site_overflow[n];
     if (well_water_to_stream) runoff = runoff - release.aquifer_arrival[n][year];
-    runoff = std::max(runoff, 0.0f);
+    runoff = non_negative(runoff);
     const int local_year = year - transport.boundary_well_delay[n] - transport.local_well_delay[n];
     const float at_local_well = local_year > 0 ? release.aquifer_arrival[n][local_year] : 0.0f;
     row(n,

@@ -152,7 +152,7 @@ void foods_and_intakes(ModelState& state, OutputUnit& report, OutputUnit& result
   for (int n = 1; n <= slots.last_slot(); ++n) {
     set_air_deposition(n, s.onsite_air_conc_sum[n], s.local_air_conc_sum[n], deck, slots, f);
     set_irrigation_water(n, averaged_water(s, n), deck, f);
-    irrigation_food_summary(n, deck, slots, state.release, s, f);
+    irrigation_food_summary(n, deck.simulation_years, deck, slots, s, f);
     if (slots.is_nuclide_slot(n)) {
       food_row(slots.nuclide_name[n],
                {f.leafy_irr_onsite[n], f.produce_irr_onsite[n], f.leafy_irr_local[n],
@@ -162,7 +162,7 @@ void foods_and_intakes(ModelState& state, OutputUnit& report, OutputUnit& result
     }
     set_drinking_water(n, averaged_water(s, n), deck, f);
     state.effects.local_drinking_ratio[n] = f.local_water_ratio;
-    average_intakes(n, deck, slots, f, s, state.concentrations, state.layers, state.intakes);
+    average_intakes(n, deck, slots, f, s, state.layers, state.intakes);
   }
 }
 

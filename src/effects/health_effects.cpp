@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ground/zero_limit.h"
+
 namespace kem {
 
 namespace {
@@ -127,13 +129,13 @@ void compute_health_effects(const SlotTable& slots, const DeckValues& deck,
     const int p = slots.radon_parent_slot[k];
     if (p == 0) continue;
     const int r = nn + k;
-    e.nuclide_fatal[p] += std::max(e.nuclide_fatal[r], 0.0f);
-    e.nuclide_genetic[p] += std::max(e.nuclide_genetic[r], 0.0f);
+    e.nuclide_fatal[p] += non_negative(e.nuclide_fatal[r]);
+    e.nuclide_genetic[p] += non_negative(e.nuclide_genetic[r]);
     for (int q = 1; q <= kPathways; ++q) {
-      e.nuclide_pathway_fatal[p][q] += std::max(e.nuclide_pathway_fatal[r][q], 0.0f);
-      e.nuclide_pathway_genetic[p][q] += std::max(e.nuclide_pathway_genetic[r][q], 0.0f);
+      e.nuclide_pathway_fatal[p][q] += non_negative(e.nuclide_pathway_fatal[r][q]);
+      e.nuclide_pathway_genetic[p][q] += non_negative(e.nuclide_pathway_genetic[r][q]);
       for (int eff = 1; eff <= kEffects; ++eff) {
-        e.health_effect[p][eff][q] += std::max(e.health_effect[r][eff][q], 0.0f);
+        e.health_effect[p][eff][q] += non_negative(e.health_effect[r][eff][q]);
       }
     }
   }
@@ -141,7 +143,7 @@ void compute_health_effects(const SlotTable& slots, const DeckValues& deck,
   for (int k = 1; k <= kRadonParents; ++k) {
     const int p = slots.radon_parent_slot[k];
     if (p <= 0 || !(e.nuclide_fatal[p] > 0.0f)) continue;
-    const float from_radon = std::max(e.nuclide_fatal[nn + k], 0.0f);
+    const float from_radon = non_negative(e.nuclide_fatal[nn + k]);
     e.radon_share[p] = from_radon / e.nuclide_fatal[p] * 100.0f;
     e.radon_share_total += from_radon;
   }

@@ -38,10 +38,12 @@ void specific_activity_foods(int n, float plant_conc, const DeckValues& deck,
   foods.beef_air_onsite[n] = slots.meat_transfer[n] * deck.cattle_feed * plant_conc;
 }
 
-// The plant concentration of the year's air for tritium and carbon-14.
+// The plant concentration of the year's air for tritium and carbon-14 (pBq/kg). Tritium:
+// 0.75 (water share of the plant) x 0.5 (plant water against air moisture) x 1000 g/kg x
+// 1E12 pBq/Bq over the humidity (g/m^3), the product formed first.
 float specific_activity_plant_conc(FoodModel model, float air_conc, const DeckValues& deck) {
   if (model == FoodModel::tritium)
-    return food_chain_divide(air_conc * 0.0176f, deck.absolute_humidity);
+    return food_chain_divide(air_conc * 3.75e14f, deck.absolute_humidity);
   return air_conc * deck.c14_equilibrium_ratio * 6.875e14f;
 }
 

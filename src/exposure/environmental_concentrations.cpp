@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "ground/zero_limit.h"
 #include "transport/daughter_ingrowth.h"
 #include "transport/erosion.h"
 
@@ -28,10 +29,6 @@ double ingestion_dnie(int n, long long t, SlotTable& slots) {
 // The remaining activity decayed from year y to the end of year 10000.
 float decay_to_horizon(int y, float lambda) {
   return std::exp(-static_cast<float>(10000 - y) * lambda);
-}
-
-float max0(float x) {
-  return x > 0.0f ? x : 0.0f;
 }
 
 }  // namespace
@@ -100,9 +97,10 @@ void local_stream_step(int n, int y, const DeckValues& deck, const TransportStat
   const int b = millennium_bin(y);
   if (b < kBins) {
     sums.millennium_release[n][b] += widen(r);
-    const long long t = static_cast<long long>(transport.boundary_well_delay[n]) +
-                        transport.stream_delay[n] + transport.local_well_delay[n] +
-                        deck.arrival_delay + y;
+    // What leaves the basin in year y has aged y years since the pure parent of time
+    // zero; the groundwater paths it may have taken lie behind it, and it was not decayed
+    // over them.
+    const long long t = static_cast<long long>(deck.arrival_delay) + y;
     sums.millennium_release_dnie[n][b] += ingestion_dnie(n, t, slots) * widen(r);
   } else {
     sums.millennium_release[n][kBins] += widen(r);
@@ -142,10 +140,10 @@ void radon_air_concentrations(int n, float release_rate, const DeckValues& deck,
                               const TransportState& transport, const ReleaseState& release,
                               ConcentrationState& concentrations) {
   const float r = release_rate;
-  concentrations.onsite_air_conc[n] = max0(r * deck.length_parallel / deck.wind_speed /
-                                           release.air_box_height / deck.contaminated_area);
+  concentrations.onsite_air_conc[n] = non_negative(r * deck.length_parallel / deck.wind_speed /
+                                                   release.air_box_height / deck.contaminated_area);
   concentrations.local_air_conc[n] =
-      max0(r * deck.wind_toward_population_fraction * transport.gaseous_exposure_factor);
+      non_negative(r * deck.wind_toward_population_fraction * transport.gaseous_exposure_factor);
 }
 
 void nuclide_air_concentrations(int n, int y, float resuspension_factor, const DeckValues& deck,
@@ -161,19 +159,20 @@ void nuclide_air_concentrations(int n, int y, float resuspension_factor, const D
   const float r = release.atmospheric_release_rate[n];
   float& onsite = concentrations.onsite_air_conc[n];
   float& local = concentrations.local_air_conc[n];
-  onsite = max0(r * deck.length_parallel / deck.wind_speed / h_b / area);
+  onsite = non_negative(r * deck.length_parallel / deck.wind_speed / h_b / area);
   if (y > deck.residence_start_year) {
     onsite += soil * deck.mechanical_dust_loading * 0.001f;
-    local = max0((soil * deck.mechanical_dust_loading * 0.001f + r) *
-                 deck.wind_toward_population_fraction * transport.particulate_exposure_factor);
+    local =
+        non_negative((soil * deck.mechanical_dust_loading * 0.001f + r) *
+                     deck.wind_toward_population_fraction * transport.particulate_exposure_factor);
   }
   // The air never holds more than the box over the site can take from the surface.
   float& surface = layers.dissolved_inventory[kActive][n];
   onsite = std::min(surface / area / h_b, onsite);
-  surface = max0(surface - onsite * area * h_b);
+  surface = non_negative(surface - onsite * area * h_b);
   local = std::min(surface / area / h_b, local);
-  surface = max0(surface - local * area * h_b);
-  soil = max0(surface / deck.active_layer_soil_mass);
+  surface = non_negative(surface - local * area * h_b);
+  soil = non_negative(surface / deck.active_layer_soil_mass);
   sums.released_to_atmosphere[n] +=
       (local + onsite) * kSecondsPerYear / deck.length_parallel * deck.wind_speed * area * h_b;
 }
@@ -183,9 +182,9 @@ void basement_surface_conc(int n, const DeckValues& deck, const Layers& layers,
   const LayerGeometry& g = layers.geometry;
   const float b = deck.basement_depth;
   const float d1 = std::min(b, g.active_soil_depth);
-  const float d2 = std::max(std::min(b - g.active_soil_depth, g.top_layer_thickness), 0.0f);
+  const float d2 = non_negative(std::min(b - g.active_soil_depth, g.top_layer_thickness));
   // Not limited by the bottom layer's thickness: a deeper basement counts it once.
-  const float d3 = std::max(b - g.top_layer_thickness - g.active_soil_depth, 0.0f);
+  const float d3 = non_negative(b - g.top_layer_thickness - g.active_soil_depth);
   const auto& dis = layers.dissolved_inventory;
   const auto& abs = layers.absorbing_inventory;
   const auto& sol = layers.solidified_inventory;

@@ -7,6 +7,7 @@
 #include "deck/layers.h"
 #include "deck/slot_table.h"
 #include "exposure/concentration_state.h"
+#include "ground/zero_limit.h"
 #include "run/running_sums.h"
 #include "transport/release_state.h"
 #include "transport/transport_state.h"
@@ -51,7 +52,7 @@ inline void aquifer_discharge_to_stream(int n, int y, const DeckValues& deck,
       deck.stream_discharge_switch == 0) {
     float& input = release.stream_input_onsite[n];
     input += release.aquifer_arrival[n][static_cast<std::size_t>(y)];
-    if (input < 0.0f) input = 0.0f;
+    input = non_negative(input);
   }
 }
 

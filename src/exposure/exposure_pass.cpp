@@ -6,7 +6,6 @@
 #include "exposure/external_exposure.h"
 #include "exposure/intakes.h"
 #include "exposure/irrigation_food.h"
-#include "exposure/root_zone.h"
 
 namespace kem {
 namespace {
@@ -63,24 +62,21 @@ void expose_slot(ModelState& state, int n, int year) {
   RunningSums& sums = state.sums;
 
   layers.geometry = state.year.saved_layer_geometry;
-  state.release.root_zone_fraction[n] = 0.0f;
-  if (year > deck.residence_start_year)
-    root_zone_weighting(n, deck.root_depth, layers, state.release);
-
   set_air_deposition(n, conc.onsite_air_conc[n], conc.local_air_conc[n], deck, slots, foods);
   air_food_year(n, deck, slots, conc, layers, foods);
-  const float active_depth = layers.geometry.active_soil_depth;
-  float local_soil = foods.air_deposit_year[n] * 1.0e-12f / active_depth;
+  // Bq/kg: the year's deposit (pBq/m^2) over the soil's surface density (kg/m^2).
+  float local_soil = foods.air_deposit_year[n] * 1.0e-12f / deck.soil_surface_density;
   if (local_soil < 1.0e-40f) local_soil = 0.0f;
   sums.air_deposit_sum[n] += foods.air_deposit_year[n];
 
   set_irrigation_water(n, yearly_water(n, conc), deck, foods);
   // The irrigation food chain leaves the animal-water ratio in the shared ratio.
   const float irrigation_ratio = foods.local_water_ratio;
-  irrigation_food_year(n, deck, slots, state.release, conc, layers, foods);
-  local_soil += foods.irr_deposit_year[n] * irrigation_ratio * 1.0e-12f / active_depth;
+  irrigation_food_year(n, year, deck, slots, state.release.root_zone_weights, conc, layers, foods);
+  local_soil += foods.irr_deposit_year[n] * irrigation_ratio * 1.0e-12f / deck.soil_surface_density;
   intakes.local_soil_conc[n] = local_soil;
   sums.irr_deposit_sum[n] += foods.irr_deposit_year[n];
+  sums.root_zone_conc_sum[n] += foods.root_zone_conc[n];
 
   set_drinking_water(n, yearly_water(n, conc), deck, foods);
   yearly_intakes(n, year, deck, slots, foods, conc, layers, intakes);
@@ -119,9 +115,9 @@ void report_year_averages(ModelState& state, int year) {
                        foods);
     air_food_summary(n, deck, slots, sums, foods);
     set_irrigation_water(n, averaged_water(n, sums), deck, foods);
-    irrigation_food_summary(n, deck, slots, state.release, sums, foods);
+    irrigation_food_summary(n, year, deck, slots, sums, foods);
     set_drinking_water(n, averaged_water(n, sums), deck, foods);
-    average_intakes(n, deck, slots, foods, sums, conc, state.layers, state.intakes);
+    average_intakes(n, deck, slots, foods, sums, state.layers, state.intakes);
     report_year_collective_quantities(n, year, deck, conc, sums, state.intakes);
   }
 

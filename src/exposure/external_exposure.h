@@ -9,6 +9,7 @@
 #include "exposure/concentration_state.h"
 #include "exposure/external_terms.h"
 #include "exposure/intake_state.h"
+#include "ground/zero_limit.h"
 
 namespace kem {
 
@@ -24,7 +25,7 @@ inline void basement_shielding_and_scaling(int n, int year, const DeckValues& de
     const float a = slots.shallow_exposure_coefficient[n];
     const float b = slots.deep_exposure_coefficient[n];
     intakes.basement_shielding_factor[n] =
-        a < b ? std::max(0.56f - 0.0317f * intakes.attenuation[n].value(a, b), 0.0f) : 0.0f;
+        a < b ? non_negative(0.56f - 0.0317f * intakes.attenuation[n].value(a, b)) : 0.0f;
   }
   concentrations.basement_conc[n] *= deck.indoor_fraction;
   if (nuclide)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ground/zero_limit.h"
 #include "run/kept_key.h"
 
 namespace kem {
@@ -40,8 +41,8 @@ class KeptFloorShares {
   const KeptFloorShares& shares(float depth, float active_depth, float top_thickness) {
     if (!arguments_.same({depth, active_depth, top_thickness})) {
       const float d1 = std::min(depth, active_depth);
-      top_depth = std::max(std::min(depth - active_depth, top_thickness), 0.0f);
-      bottom_depth = std::max(depth - top_thickness - active_depth, 0.0f);
+      top_depth = non_negative(std::min(depth - active_depth, top_thickness));
+      bottom_depth = non_negative(depth - top_thickness - active_depth);
       active_share = d1 / depth;
       top_share = top_depth / depth;
       bottom_share = bottom_depth / depth;

@@ -31,6 +31,7 @@ struct FoodState {
 
   PerSlot<float> air_deposit_year{};     //!< pBq/m^2, the year's deposit from air
   PerSlot<float> irr_deposit_year{};     //!< pBq/m^2, the year's deposit from irrigation
+  PerSlot<float> root_zone_conc{};       //!< Bq/kg, what roots took up this year
   PerSlot<float> air_deposition_rate{};  //!< pBq/m^2/h
   //! Bq/L: irrigation water, animal drinking water or drinking water, as last set
   PerSlot<float> food_water_conc{};

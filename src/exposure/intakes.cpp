@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ground/zero_limit.h"
+
 namespace kem {
 namespace {
 
@@ -38,7 +40,7 @@ float take_from_site(int n, float site_intake, const DeckValues& deck,
                      ConcentrationState& concentrations, Layers& layers) {
   float& active = layers.dissolved_inventory[kActive][n];
   const float taken = std::min(active, site_intake);
-  active = std::max(active - taken, 0.0f);
+  active = non_negative(active - taken);
   concentrations.surface_soil_conc[n] = active / deck.active_layer_soil_mass;
   return taken;
 }
@@ -81,14 +83,15 @@ void yearly_intakes(int n, int year, const DeckValues& deck, const SlotTable& sl
 }
 
 void average_intakes(int n, const DeckValues& deck, const SlotTable& slots, const FoodState& foods,
-                     const RunningSums& sums, ConcentrationState& concentrations, Layers& layers,
-                     IntakeState& intakes) {
+                     const RunningSums& sums, const Layers& layers, IntakeState& intakes) {
   const FoodIntakes on = onsite_foods(n, deck, foods);
   const float fish = fish_intake(n, sums.onsite_stream_conc_sum[n], deck, slots);
   const float soil = sums.surface_soil_conc_sum[n] * deck.soil_intake;
   const float water = foods.food_water_conc[n] * deck.drinking_water_intake;
-  const float taken =
-      take_from_site(n, ((on.milk + soil) + on.vegetables) + on.meat, deck, concentrations, layers);
+  // A summary reads the site and takes nothing from it: K is bounded by the active layer's
+  // dissolved activity as in the yearly intake, but the inventory and the surface soil stay.
+  const float taken = std::min(layers.dissolved_inventory[kActive][n],
+                               ((on.milk + soil) + on.vegetables) + on.meat);
   intakes.onsite_ingestion_intake[n] = (taken + water) + fish;
   intakes.onsite_inhalation_intake[n] =
       inhalation_intake(n, sums.onsite_air_conc_sum[n], deck, slots);

@@ -18,9 +18,9 @@ void yearly_intakes(int n, int year, const DeckValues& deck, const SlotTable& sl
                     IntakeState& intakes);
 
 // The intakes from the averaged foods, water and concentrations: the seven concentration
-// sums must hold averages and the deposits the summaries' means.
+// sums must hold averages and the deposits the summaries' means. A summary takes nothing
+// from the site: the inventories and the surface soil concentration stay as they are.
 void average_intakes(int n, const DeckValues& deck, const SlotTable& slots, const FoodState& foods,
-                     const RunningSums& sums, ConcentrationState& concentrations, Layers& layers,
-                     IntakeState& intakes);
+                     const RunningSums& sums, const Layers& layers, IntakeState& intakes);
 
 }  // namespace kem

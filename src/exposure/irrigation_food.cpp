@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "exposure/food_model.h"
+#include "exposure/root_zone.h"
 
 namespace kem {
 namespace {
@@ -24,7 +25,7 @@ inline float plant_concentration(int n, float yield, float exposure_period, floa
 struct WaterSoil {
   float onsite_well_conc;    // Bq/m^3
   float onsite_stream_conc;  // Bq/m^3
-  float surface_soil_conc;   // Bq/kg
+  float root_zone_conc;      // Bq/kg, what roots take up
 };
 
 // Animal drinking water into food_water_conc(n); in the yearly operation also its local
@@ -84,12 +85,11 @@ void carbon14_foods(int n, FoodState& foods) {
 
 // Plants, feed and animal products of the general model (steps 3 to 9).
 void general_foods(int n, const WaterSoil& water, const DeckValues& deck, const SlotTable& slots,
-                   const ReleaseState& release, const ConcentrationState* yearly,
-                   FoodState& foods) {
+                   const ConcentrationState* yearly, FoodState& foods) {
   FoodChainDecay& decay = foods.irr_chain_decay[n];
   const float leafy_transfer = slots.soil_to_leafy_transfer[n];
   const float reproductive_transfer = slots.soil_to_reproductive_transfer[n];
-  const float soil = release.root_zone_fraction[n] * water.surface_soil_conc;
+  const float soil = water.root_zone_conc;
   const float pasture_uptake = soil * (leafy_transfer * 0.243f) * 1.0e12f;
   const float stored_uptake =
       soil * ((reproductive_transfer * 0.378f + leafy_transfer * 0.622f) * 0.68f) * 1.0e12f;
@@ -134,9 +134,10 @@ void general_foods(int n, const WaterSoil& water, const DeckValues& deck, const 
 
 }  // namespace
 
-void irrigation_food_year(int n, const DeckValues& deck, const SlotTable& slots,
-                          const ReleaseState& release, ConcentrationState& concentrations,
+void irrigation_food_year(int n, int year, const DeckValues& deck, const SlotTable& slots,
+                          KeptLayerWeights& root_weights, ConcentrationState& concentrations,
                           Layers& layers, FoodState& foods) {
+  foods.root_zone_conc[n] = 0.0f;
   switch (food_model(slots.nuclide_name[n])) {
     case FoodModel::tritium:
       tritium_foods(
@@ -154,17 +155,23 @@ void irrigation_food_year(int n, const DeckValues& deck, const SlotTable& slots,
   float& active = layers.dissolved_inventory[kActive][n];
   active += foods.irr_deposit_year[n] * deck.contaminated_area * 1.0e-12f;
   concentrations.surface_soil_conc[n] = food_chain_divide(active, deck.active_layer_soil_mass);
+  // Roots take up from the layers as they stand after the year's deposit; nobody grows
+  // food on the site before the residence starts.
+  if (year > deck.residence_start_year)
+    foods.root_zone_conc[n] = root_zone_concentration(
+        n, deck.root_depth, deck.active_layer_soil_mass, layers, root_weights);
   general_foods(n,
                 {concentrations.onsite_well_conc[n], concentrations.onsite_stream_conc[n],
-                 concentrations.surface_soil_conc[n]},
-                deck, slots, release, &concentrations, foods);
+                 foods.root_zone_conc[n]},
+                deck, slots, &concentrations, foods);
 }
 
-void irrigation_food_summary(int n, const DeckValues& deck, const SlotTable& slots,
-                             const ReleaseState& release, const RunningSums& sums,
-                             FoodState& foods) {
+void irrigation_food_summary(int n, int years_summed, const DeckValues& deck,
+                             const SlotTable& slots, const RunningSums& sums, FoodState& foods) {
+  // The root zone's mean over the years summed, in one division (its sum is never
+  // divided in place).
   const WaterSoil means{sums.onsite_well_conc_sum[n], sums.onsite_stream_conc_sum[n],
-                        sums.surface_soil_conc_sum[n]};
+                        sums.root_zone_conc_sum[n] / static_cast<float>(years_summed)};
   switch (food_model(slots.nuclide_name[n])) {
     case FoodModel::tritium:
       tritium_foods(n, means, deck, slots, nullptr, foods);
@@ -177,7 +184,7 @@ void irrigation_food_summary(int n, const DeckValues& deck, const SlotTable& slo
   }
   // The run's mean deposit, over all simulated years even in a report year before the end.
   foods.irr_deposit_year[n] = sums.irr_deposit_sum[n] / static_cast<float>(deck.simulation_years);
-  general_foods(n, means, deck, slots, release, nullptr, foods);
+  general_foods(n, means, deck, slots, nullptr, foods);
 }
 
 float plant_conc_from_irrigation(int n, float yield, float exposure_period, float holdup,

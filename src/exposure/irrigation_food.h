@@ -9,7 +9,7 @@
 #include "exposure/concentration_state.h"
 #include "exposure/food_state.h"
 #include "run/running_sums.h"
-#include "transport/release_state.h"
+#include "transport/depth_weight.h"
 
 namespace kem {
 
@@ -20,16 +20,17 @@ float plant_conc_from_irrigation(int n, float yield, float exposure_period, floa
                                  const SlotTable& slots, const FoodState& foods, PlantDecay& decay);
 
 // The year's foods from the year's water; books the irrigation deposit into the active
-// layer and sets surface_soil_conc(n).
-void irrigation_food_year(int n, const DeckValues& deck, const SlotTable& slots,
-                          const ReleaseState& release, ConcentrationState& concentrations,
+// layer, sets surface_soil_conc(n) and the year's root_zone_conc(n) (after the deposit;
+// zero up to the residence year and outside the general model).
+void irrigation_food_year(int n, int year, const DeckValues& deck, const SlotTable& slots,
+                          KeptLayerWeights& root_weights, ConcentrationState& concentrations,
                           Layers& layers, FoodState& foods);
 
-// The foods from the means: onsite_well_conc_sum, onsite_stream_conc_sum and
-// surface_soil_conc_sum must hold averages; sets irr_deposit_year(n) to the run's mean
-// deposit (the caller restores it). The ratio is the caller's; soil untouched.
-void irrigation_food_summary(int n, const DeckValues& deck, const SlotTable& slots,
-                             const ReleaseState& release, const RunningSums& sums,
-                             FoodState& foods);
+// The foods from the means: onsite_well_conc_sum and onsite_stream_conc_sum must hold
+// averages; the root zone's concentration is its running sum over `years_summed`. Sets
+// irr_deposit_year(n) to the run's mean deposit (the caller restores it). The ratio is
+// the caller's; soil untouched.
+void irrigation_food_summary(int n, int years_summed, const DeckValues& deck,
+                             const SlotTable& slots, const RunningSums& sums, FoodState& foods);
 
 }  // namespace kem

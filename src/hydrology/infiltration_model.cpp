@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "ground/zero_limit.h"
 #include "hydrology/climate_file.h"
 #include "records/format.h"
 #include "records/results_file.h"
@@ -64,7 +65,7 @@ SurfacePartition surface_partition(const HourParameters& p, float water_input,
     // The demand exceeds the water at the surface; the soil supplies the rest, limited by
     // upward flow and reduced as the pellicular deficit grows.
     s.surface_evaporation = available / dt + potential_evaporation;
-    if (s.surface_evaporation < 0.0f) s.surface_evaporation = 0.0f;
+    s.surface_evaporation = non_negative(s.surface_evaporation);
     const float remaining = potential_evaporation - s.surface_evaporation;
     float supply = remaining;
     if (g0 != 0.0f) {
@@ -83,7 +84,7 @@ SurfacePartition surface_partition(const HourParameters& p, float water_input,
     if (available / dt < rp) rp = available / dt;
     if (g0 < dt * rp / p.pellicular_porosity) rp = g0 * p.pellicular_porosity / dt;
     float excess = available - dt * rp;
-    if (excess < 0.0f) excess = 0.0f;
+    excess = non_negative(excess);
     float rg = p.permeability - rp;
     // With a time step of one hour the depth and the rate compare directly.
     if (excess < rg) rg = excess / dt;
@@ -126,7 +127,7 @@ HourFluxes infiltration_hour_step(const HourParameters& p, float water_input,
       const float rate = water_input - s.surface_evaporation - s.soil_evaporation - flow -
                          s.pellicular_recharge - s.gravity_recharge;
       z[j] = s0 + rate * dt;
-      if (z[j] < 0.0f) z[j] = 0.0f;
+      z[j] = non_negative(z[j]);
       if (j < 3) {
         y = (s0 + z[j]) / 2.0f;
       } else {

@@ -31,6 +31,7 @@ struct RunningSums {
   PerSlot<float> basement_conc_sum{};       //!< Bq/m^2 (radon slots Bq/m^3) x yr
   PerSlot<float> air_deposit_sum{};         //!< as air_deposit_year x yr
   PerSlot<float> irr_deposit_sum{};         //!< as irr_deposit_year x yr
+  PerSlot<float> root_zone_conc_sum{};      //!< Bq/kg x yr, never divided in place
 
   // Maxima with their years.
   PerSlot<Maximum> onsite_well_conc_max{};              //!< Bq/m^3

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "ground/zero_limit.h"
 #include "records/format.h"
 #include "run/errors.h"
 #include "transport/tabulated_functions.h"
@@ -177,7 +178,7 @@ float atmospheric_exposure_factor(float x, ReleaseType type, DeckValues& deck,
   if (deck.mixing_height == 0.0f) deck.mixing_height = kDefaultLid;
 
   const float u = deck.wind_speed;
-  const float h = std::max(deck.release_height - fall_velocity * x / u, 0.0f);
+  const float h = non_negative(deck.release_height - fall_velocity * x / u);
   const float sigma =
       vertical_spread(x, it, is, deck.surface_roughness, deck.mixing_height, h).sigma_z;
   float depletion = 1.0f;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ground/zero_limit.h"
+
 namespace kem {
 
 namespace {
@@ -44,17 +46,17 @@ void erode_and_runoff(int n, float surface_erosion_rate, float runoff_volume,
   // Runoff and overflow.
   const float runoff = std::min(release.pore_water_conc[n] * runoff_volume, dissolved);
   to_stream = runoff;
-  dissolved = std::max(dissolved - runoff, 0.0f);
+  dissolved = non_negative(dissolved - runoff);
   to_stream += release.site_overflow[n];
 
   // Erosion of the active layer; the eroded share never exceeds the whole layer.
   LayerGeometry& g = layers.geometry;
   const float r = std::min(e / g.active_soil_depth, 1.0f);
-  const float eroded_absorbing = std::max(r * absorbing, 0.0f);
-  const float eroded_dissolved = std::max(r * dissolved, 0.0f);
+  const float eroded_absorbing = non_negative(r * absorbing);
+  const float eroded_dissolved = non_negative(r * dissolved);
   to_stream = eroded_dissolved + to_stream + eroded_absorbing;
-  absorbing = std::max((1.0f - r) * absorbing, 0.0f);
-  dissolved = std::max((1.0f - r) * dissolved, 0.0f);
+  absorbing = non_negative((1.0f - r) * absorbing);
+  dissolved = non_negative((1.0f - r) * dissolved);
 
   // The active layer keeps its thickness and is refilled from below.
   float& h_1 = g.top_layer_thickness;

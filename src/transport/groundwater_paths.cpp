@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "ground/zero_limit.h"
 #include "records/format.h"
 #include "records/results_file.h"
 #include "transport/path_dispersion.h"
@@ -23,7 +24,7 @@ bool dispersion_matters(float travel_time, float limit, float decay_constant) {
 // counts as none: a delay below zero would reach arrival years beyond the simulation.
 int whole_years(float travel_time) {
   if (!(travel_time <= kLongestTravelTime)) travel_time = kLongestTravelTime;
-  if (travel_time < 0.0f) travel_time = 0.0f;
+  travel_time = non_negative(travel_time);
   return static_cast<int>(travel_time + 0.5f);
 }
 

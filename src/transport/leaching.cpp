@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ground/zero_limit.h"
 #include "run/errors.h"
 
 namespace kem {
@@ -140,10 +141,10 @@ void leach_nuclide(int n, const LeachingWater& water, int year, int release_star
     } else {
       release.leached_to_aquifer[n] = down;
     }
-    pool[1] = std::max(pool[1] - down, 0.0f);
+    pool[1] = non_negative(pool[1] - down);
     const float over = std::min(v_ov * c, pool[1]);
     release.site_overflow[n] = over;
-    pool[1] = std::max(pool[1] - over, 0.0f);
+    pool[1] = non_negative(pool[1] - over);
     layers.dissolved_inventory[kActive][n] += pool[1];
     release.pore_water_conc[n] = c;
   }
@@ -156,11 +157,11 @@ void leach_nuclide(int n, const LeachingWater& water, int year, int release_star
     } else {
       release.leached_to_aquifer[n] = down;
     }
-    pool[2] = std::max(pool[2] - down, 0.0f);
+    pool[2] = non_negative(pool[2] - down);
     // The overflowing water carries it up into the active layer.
     const float over = std::min(v_ov * c, pool[2]);
     layers.dissolved_inventory[kActive][n] += over;
-    pool[2] = std::max(pool[2] - over, 0.0f);
+    pool[2] = non_negative(pool[2] - over);
     layers.dissolved_inventory[kTop][n] += pool[2];
   }
   // Bottom layer: overflow first, then the downward release.
@@ -172,10 +173,10 @@ void leach_nuclide(int n, const LeachingWater& water, int year, int release_star
     } else {
       layers.dissolved_inventory[kActive][n] += over;
     }
-    pool[3] = std::max(pool[3] - over, 0.0f);
+    pool[3] = non_negative(pool[3] - over);
     const float down = std::min(v_aq * c, pool[3]);
     release.leached_to_aquifer[n] = down;
-    pool[3] = std::max(pool[3] - down, 0.0f);
+    pool[3] = non_negative(pool[3] - down);
     layers.dissolved_inventory[kBottom][n] += pool[3];
   }
 }

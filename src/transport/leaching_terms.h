@@ -31,13 +31,14 @@ class KeptLayerWater {
   KeptKey<6> arguments_;
 };
 
-// The solubility limit of a slot (Bq/m^3) from its decay constant, solubility and mass
-// number: a constant of the run.
+// The solubility limit of a slot (Bq/m^3) from its decay constant (1/yr), solubility (mg/L)
+// and mass number: atoms per mg over the mass number, per litre times 1000 L/m^3, decaying
+// per second. A constant of the run.
 class KeptSolubilityLimit {
  public:
   float value(float decay_constant, float solubility, float mass_number) {
     if (!arguments_.same({decay_constant, solubility, mass_number}))
-      limit_ = decay_constant * solubility * 6.023e20f / (mass_number * 3.156e7f);
+      limit_ = decay_constant * solubility * 6.023e23f / (mass_number * 3.156e7f);
     return limit_;
   }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "ground/zero_limit.h"
 #include "records/format.h"
 #include "records/results_file.h"
 
@@ -165,16 +166,16 @@ IndoorRadon indoor_radon(int n, float hydraulic_conductivity, float degree_of_sa
     }
     if (floor_conc > 0.0f) {
       out.diffusive_flux =
-          radon_flux(std::max(g.total_layer_depth - h, 0.0f), std::max(deck.floor_thickness, 0.0f),
+          radon_flux(non_negative(g.total_layer_depth - h), non_negative(deck.floor_thickness),
                      floor_conc, e, kRadonDecay, nb, deck.floor_porosity, nb * s, 0.3f);
     }
     if (h > 0.0f) {
       // Depth-weighted Ra-226 of the soil beside the basement walls.
       const float d1 = std::min(h, g.active_soil_depth);
       float side_conc = radium(kActive) * (d1 / h) / (g.active_soil_depth * area);
-      const float d2 = std::max(std::min(h - g.active_soil_depth, g.top_layer_thickness), 0.0f);
+      const float d2 = non_negative(std::min(h - g.active_soil_depth, g.top_layer_thickness));
       if (d2 > 0.0f) side_conc += radium(kTop) * (d2 / h) / (g.top_layer_thickness * area);
-      const float d3 = std::max(h - g.top_layer_thickness - g.active_soil_depth, 0.0f);
+      const float d3 = non_negative(h - g.top_layer_thickness - g.active_soil_depth);
       if (g.bottom_layer_thickness > 0.0f && d3 > 0.0f) {
         side_conc += radium(kBottom) * (d3 / h) / (g.bottom_layer_thickness * area);
       }

@@ -34,7 +34,6 @@ struct ReleaseState {
   PerSlot<float> leached_to_aquifer{};        //!< Bq in the year
   PerSlot<float> site_overflow{};             //!< Bq in the year
   PerSlot<float> pore_water_conc{};           //!< Bq/m^3, water leaving the active layer
-  PerSlot<float> root_zone_fraction{};        //!< -
   PerSlot<float> stream_input_onsite{};       //!< Bq in the year
   PerSlot<float> stream_input_local{};        //!< Bq in the year
   PerSlot<float> atmospheric_release_rate{};  //!< Bq/s

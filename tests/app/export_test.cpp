@@ -263,7 +263,7 @@ TEST(Export, JsonHoldsTheRunAndEveryTable) {
   const nlohmann::json& grand = doc["tables"].back();
   EXPECT_EQ(grand["name"], "grand_totals");
   EXPECT_EQ(grand["columns"][4]["unit"], "effects");
-  EXPECT_NEAR(grand["rows"][0][4].get<double>(), 5.9468, 5.9468e-4);
+  EXPECT_NEAR(grand["rows"][0][4].get<double>(), 5.6974, 5.6974e-4);
   // An empty cell is null.
   const nlohmann::json& summary = doc["tables"][doc["tables"].size() - 2];
   EXPECT_TRUE(summary["rows"].back()[4].is_null());

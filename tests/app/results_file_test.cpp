@@ -232,9 +232,9 @@ TEST(ResultsFile, TablesHoldTheValuesOfTheReport) {
     EXPECT_NEAR(actual, expected, std::fabs(expected) * 6e-4);
   }
   // The headline figures.
-  EXPECT_NEAR(results.grand_total_health_effects(), 5.9468, 5.9468 * 1e-4);
-  EXPECT_NEAR(results.residual_health_effects(), 8.5914e-06, 8.5914e-06 * 1e-4);
-  EXPECT_NEAR(results.total_fatal_cancer_rate(), 2.3787e-01, 2.3787e-01 * 1e-4);
+  EXPECT_NEAR(results.grand_total_health_effects(), 5.6974, 5.6974 * 1e-4);
+  EXPECT_NEAR(results.residual_health_effects(), 8.6137e-06, 8.6137e-06 * 1e-4);
+  EXPECT_NEAR(results.total_fatal_cancer_rate(), 2.2790e-01, 2.2790e-01 * 1e-4);
   PeakValue peak = results.peak_onsite_well("TC-99");
   EXPECT_NEAR(peak.value, 1.4339e+03, 1.4339e+03 * 1e-4);
   EXPECT_EQ(peak.year, 19);

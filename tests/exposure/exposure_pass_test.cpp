@@ -53,10 +53,11 @@ TEST(ExposurePassTest, NothingThroughSoilOrHouseBeforeResidenceStarts) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
     auto state = contaminated_site(false);
-    state->release.root_zone_fraction[1] = 0.7f;  // last year's value is never kept
+    state->foods.root_zone_conc[1] = 0.7f;  // last year's value is never kept
     exposure_pass(*state, row.year);
     const IntakeState& in = state->intakes;
-    EXPECT_EQ(state->release.root_zone_fraction[1] > 0.0f, row.exposed);
+    EXPECT_EQ(state->foods.root_zone_conc[1] > 0.0f, row.exposed);
+    EXPECT_EQ(state->sums.root_zone_conc_sum[1], state->foods.root_zone_conc[1]);
     EXPECT_EQ(in.basement_shielding_factor[1] > 0.0f, row.exposed);
     EXPECT_EQ(in.external_exposure[1] > 0.0f, row.exposed);
     EXPECT_EQ(state->sums.external_exposure_sum[1], in.external_exposure[1]);
@@ -99,8 +100,9 @@ TEST(ExposurePassTest, GeometrySumsAndFlush) {
   EXPECT_EQ(state->sums.irr_deposit_sum[1], f.irr_deposit_year[1]);
   EXPECT_EQ(state->sums.surface_soil_conc_sum[1], state->concentrations.surface_soil_conc[1]);
   // The local soil holds the air deposit and the irrigation deposit in the irrigation
-  // water's local ratio (0 here: the local well is clean).
-  EXPECT_FLOAT_EQ(state->intakes.local_soil_conc[1], f.air_deposit_year[1] * 1.0e-12f / 0.5f);
+  // water's local ratio (0 here: the local well is clean), in Bq/kg: the deposit in Bq/m^2
+  // over the soil's surface density, 750 kg/m^2.
+  EXPECT_FLOAT_EQ(state->intakes.local_soil_conc[1], f.air_deposit_year[1] * 1.0e-12f / 750.0f);
   // The exposure pass reaches the radon total slot.
   EXPECT_EQ(state->sums.collective_air_conc_max[7].year, 0);
   state->concentrations.onsite_air_conc[7] = 2.0f;

@@ -119,7 +119,9 @@ TEST(AirFoodTest, TritiumAndCarbon14SpecificActivity) {
     float humidity;
     double plant;  // pBq/kg for 2 Bq/m^3 in air
   } rows[] = {
-      {__LINE__, "H-3     ", 8.0f, 2 * 0.0176 / 8},
+      // Tritium: 375 Bq/kg per Bq/m^3 of air over g/m^3 of humidity (0.75 of the plant is
+      // water, at half the specific activity of the air's moisture; 1000 g/kg), in pBq.
+      {__LINE__, "H-3     ", 8.0f, 375.0 * 2 / 8 * 1e12},
       {__LINE__, "H-3     ", 0.0f, 0.0},  // zero humidity: no division by zero
       {__LINE__, "C-14    ", 8.0f, 2 * 0.1 * 6.875e14},
   };
@@ -193,7 +195,8 @@ TEST(AirFoodTest, SummaryUsesMeansAndLeavesSoil) {
   state->slots.nuclide_name[1].assign("H-3     ");
   state->sums.onsite_air_conc_sum[1] = 4.0f;
   air_food_summary(1, state->deck, state->slots, state->sums, state->foods);
-  EXPECT_FLOAT_EQ(state->foods.leafy_air_onsite[1], 4.0f * 0.0176f / 8.0f);
+  // 0.75 x 0.5 x 1000 g/kg x 1E12 pBq/Bq x 4 Bq/m^3 / 8 g/m^3: 1.875E14 pBq/kg.
+  EXPECT_FLOAT_EQ(state->foods.leafy_air_onsite[1], 1.875e14f);
 }
 
 TEST(IrrigationFoodTest, Carbon14FoodsAreZeroEvenWithContaminatedWater) {
@@ -206,12 +209,12 @@ TEST(IrrigationFoodTest, Carbon14FoodsAreZeroEvenWithContaminatedWater) {
   state->foods.food_water_conc[1] = 1.0f;
   state->foods.leafy_irr_onsite[1] = state->foods.beef_irr_onsite[1] = 9.0f;
   state->layers.dissolved_inventory[kActive][1] = 3.0f;
-  irrigation_food_year(1, state->deck, state->slots, state->release, state->concentrations,
-                       state->layers, state->foods);
+  irrigation_food_year(1, 1, state->deck, state->slots, state->release.root_zone_weights,
+                       state->concentrations, state->layers, state->foods);
   for (float v : irrigation_foods(state->foods, 1)) EXPECT_EQ(v, 0.0f);
   EXPECT_EQ(state->layers.dissolved_inventory[kActive][1], 3.0f);
   state->foods.leafy_irr_onsite[1] = 9.0f;
-  irrigation_food_summary(1, state->deck, state->slots, state->release, state->sums, state->foods);
+  irrigation_food_summary(1, 10, state->deck, state->slots, state->sums, state->foods);
   EXPECT_EQ(state->foods.leafy_irr_onsite[1], 0.0f);
 }
 
@@ -226,8 +229,8 @@ TEST(IrrigationFoodTest, TritiumYearlyAndSummary) {
   state->foods.food_water_conc[1] = 0.002f;
   state->foods.local_water_ratio = 0.5f;
   state->layers.dissolved_inventory[kActive][1] = 3.0f;
-  irrigation_food_year(1, state->deck, state->slots, state->release, state->concentrations,
-                       state->layers, state->foods);
+  irrigation_food_year(1, 1, state->deck, state->slots, state->release.root_zone_weights,
+                       state->concentrations, state->layers, state->foods);
   const std::array<double, 9> expected = {
       2e9, 2e9, 1e9, 1e9,
       // cow: 0.01 d/L x 0.01 Bq/L x (50 + 60) x 1E12, local with the animal-water ratio
@@ -247,7 +250,7 @@ TEST(IrrigationFoodTest, TritiumYearlyAndSummary) {
   state->sums.onsite_well_conc_sum[1] = 20.0f;
   state->foods.food_water_conc[1] = 0.002f;
   state->foods.local_water_ratio = 0.5f;
-  irrigation_food_summary(1, state->deck, state->slots, state->release, state->sums, state->foods);
+  irrigation_food_summary(1, 10, state->deck, state->slots, state->sums, state->foods);
   got = irrigation_foods(state->foods, 1);
   EXPECT_EQ(got[2], got[0] * 0.5f);  // onsite value times the ratio
   EXPECT_NEAR(got[4], 2.2e10, 2.2e4);
@@ -256,18 +259,19 @@ TEST(IrrigationFoodTest, TritiumYearlyAndSummary) {
 }
 
 // No irrigation: plants still take up activity from the soil by their roots (1E-3 Bq/kg
-// with the whole root zone available), and the animals still drink.
+// in the active layer, the only layer), and the animals still drink.
 TEST(IrrigationFoodTest, RootUptakeWithoutIrrigation) {
   auto state = make_exposure_state(1, false);
   state->layers.dissolved_inventory[kActive][1] = 75.0f;  // 1E-3 Bq/kg in 75000 kg
-  state->release.root_zone_fraction[1] = 1.0f;
+  state->layers.geometry.top_layer_thickness = 0.0f;
+  state->layers.geometry.bottom_layer_thickness = 0.0f;
   state->deck.animal_water_from_well = 1.0f;
   state->concentrations.onsite_well_conc[1] = 10.0f;
   state->concentrations.local_well_conc[1] = 3.0f;
   state->foods.food_water_conc[1] = 0.0f;
   state->foods.local_water_ratio = 0.5f;
-  irrigation_food_year(1, state->deck, state->slots, state->release, state->concentrations,
-                       state->layers, state->foods);
+  irrigation_food_year(1, 1, state->deck, state->slots, state->release.root_zone_weights,
+                       state->concentrations, state->layers, state->foods);
   EXPECT_EQ(state->foods.irr_deposit_year[1], 0.0f);
   EXPECT_FLOAT_EQ(state->concentrations.surface_soil_conc[1], 1.0e-3f);
   const double leafy = 1e-3 * 0.5 * 0.066 * 1e12;
@@ -286,6 +290,54 @@ TEST(IrrigationFoodTest, RootUptakeWithoutIrrigation) {
     SCOPED_TRACE(i);
     EXPECT_NEAR(got[i], expected[i], expected[i] * 2e-6);
   }
+  EXPECT_FLOAT_EQ(state->foods.root_zone_conc[1], 1.0e-3f);
+
+  // The summary takes the root zone's running sum over the years summed: 0.04 Bq/kg x yr
+  // over 40 years gives the same 1E-3 Bq/kg and the same foods.
+  state->sums.root_zone_conc_sum[1] = 0.04f;
+  state->sums.onsite_well_conc_sum[1] = 10.0f;
+  state->foods.food_water_conc[1] = 0.0f;
+  irrigation_food_summary(1, 40, state->deck, state->slots, state->sums, state->foods);
+  EXPECT_NEAR(state->foods.leafy_irr_onsite[1], leafy, leafy * 2e-6);
+  EXPECT_NEAR(state->foods.cow_milk_irr_onsite[1], cow, cow * 2e-6);
+}
+
+// Roots take up nothing before the residence starts, and from the layers as the year's
+// deposit leaves them: a trace of 1E-25 Bq in the active layer under 1752 Bq of deposit
+// gives the concentration of the deposit, never more than the layers hold.
+TEST(IrrigationFoodTest, RootUptakeBoundedByTheLayersActivity) {
+  struct Row {
+    int line;
+    int year;
+    float trace;      // Bq in the active layer before the deposit
+    double expected;  // Bq/kg: the layers' weighted mean after the deposit, or 0
+  } rows[] = {
+      // 1752 Bq x 0.0902040 x 0.5 / (0.0451020 + 0.3519706 + 0.2705279) / 75000
+      {__LINE__, 3, 1.0e-25f, 1.57816e-3},
+      {__LINE__, 3, 0.0f, 1.57816e-3},
+      {__LINE__, 2, 1.0e-25f, 0.0},  // the residence starts after year 2
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    auto state = make_exposure_state(1, false);
+    state->deck.residence_start_year = 2;
+    state->deck.irrigation_rate = 1.0f;
+    state->deck.irrigated_fraction = 0.5f;
+    state->foods.food_water_conc[1] = 0.004f;  // deposits 1752 Bq on 100 m^2
+    state->layers.dissolved_inventory[kActive][1] = row.trace;
+    irrigation_food_year(1, row.year, state->deck, state->slots, state->release.root_zone_weights,
+                         state->concentrations, state->layers, state->foods);
+    const float c = state->foods.root_zone_conc[1];
+    EXPECT_NEAR(c, row.expected, row.expected * 1e-4);
+    const Layers& l = state->layers;
+    const float held = l.dissolved_inventory[kActive][1] + l.dissolved_inventory[kTop][1] +
+                       l.dissolved_inventory[kBottom][1];
+    EXPECT_LE(c, held / state->deck.active_layer_soil_mass);
+    // The root uptake of the leafy vegetables: C_root x 0.5 x 0.066 x 1E12 pBq/kg at most.
+    EXPECT_LE(state->foods.leafy_irr_onsite[1],
+              1.0e12 * 0.25 * 0.004 * 1.0 / 0.002 +
+                  static_cast<double>(held) / 75000.0 * 0.5 * 0.066 * 1e12);
+  }
 }
 
 // Irrigation of 0.004 Bq/L at 1 L/m^2/h half the year deposits 0.004 x 0.5 x 1 x 8.76E15
@@ -293,11 +345,12 @@ TEST(IrrigationFoodTest, RootUptakeWithoutIrrigation) {
 // (2 x 0.001).
 TEST(IrrigationFoodTest, IrrigationDepositAndInterception) {
   auto state = make_exposure_state(1, false);
+  state->deck.residence_start_year = 1;  // year 1: no root uptake, interception alone
   state->deck.irrigation_rate = 1.0f;
   state->deck.irrigated_fraction = 0.5f;
   state->foods.food_water_conc[1] = 0.004f;
-  irrigation_food_year(1, state->deck, state->slots, state->release, state->concentrations,
-                       state->layers, state->foods);
+  irrigation_food_year(1, 1, state->deck, state->slots, state->release.root_zone_weights,
+                       state->concentrations, state->layers, state->foods);
   EXPECT_FLOAT_EQ(state->foods.irr_deposit_year[1], 1.752e13f);
   EXPECT_FLOAT_EQ(state->layers.dissolved_inventory[kActive][1], 1752.0f);
   EXPECT_FLOAT_EQ(state->concentrations.surface_soil_conc[1], 1752.0f / 75000.0f);
@@ -307,15 +360,15 @@ TEST(IrrigationFoodTest, IrrigationDepositAndInterception) {
 
   // The summary's mean deposit over all simulated years; the soil is left alone.
   state->sums.irr_deposit_sum[1] = 50.0f;
-  irrigation_food_summary(1, state->deck, state->slots, state->release, state->sums, state->foods);
+  irrigation_food_summary(1, 10, state->deck, state->slots, state->sums, state->foods);
   EXPECT_EQ(state->foods.irr_deposit_year[1], 5.0f);
   EXPECT_FLOAT_EQ(state->layers.dissolved_inventory[kActive][1], 1752.0f);
 
   // A zero yield or loss constant gives no interception.
   state->deck.vegetation_productivity = 0.0f;
   state->foods.food_water_conc[1] = 0.004f;
-  irrigation_food_year(1, state->deck, state->slots, state->release, state->concentrations,
-                       state->layers, state->foods);
+  irrigation_food_year(1, 1, state->deck, state->slots, state->release.root_zone_weights,
+                       state->concentrations, state->layers, state->foods);
   EXPECT_EQ(state->foods.leafy_irr_onsite[1], 0.0f);
 }
 

@@ -30,22 +30,53 @@ TEST(DepthWeightTest, IntegralOfRootDensityProfile) {
   }
 }
 
-// Layers 0.5, 1 and 1 m holding 10, 20 and 40 Bq dissolved, roots peaking at 1 m: the
-// weighted pool is 2.74289 times the active layer's.
-TEST(RootZoneTest, WeightsTheThreeLayersDissolvedPools) {
+// The root zone's concentration: the layers' dissolved activities weighted by thickness
+// times the root density integral over the layer, over the weight sum and the active
+// layer's soil mass (75000 kg). The weights, worked by hand from W(a, b) = (1 + a/r)
+// e^(-a/r) - (1 + b/r) e^(-b/r): for 0.5, 1, 1 m and r = 1 m, 0.0902040, 0.3519706,
+// 0.2705279; for 0.15 and 2 m with r = 0.5 m, 0.0369363 and 0.8911503.
+TEST(RootZoneTest, ConcentrationOfTheWeightedLayers) {
+  struct Row {
+    int line;
+    float h1, h2, h3;  // m
+    float d1, d2, d3;  // Bq dissolved
+    float root_depth;  // m
+    double expected;   // Bq/kg
+  } rows[] = {
+      {__LINE__, 0.5f, 1.0f, 1.0f, 10.0f, 20.0f, 40.0f, 1.0f, 3.65718681e-4},
+      // An active layer without activity: the layers below still feed the roots.
+      {__LINE__, 0.5f, 1.0f, 1.0f, 0.0f, 20.0f, 40.0f, 1.0f, 3.56710897e-4},
+      {__LINE__, 0.15f, 2.0f, 0.0f, 0.0f, 900.0f, 0.0f, 0.5f, 1.19628125e-2},
+      // Only the active layer: its own concentration, whatever the weights.
+      {__LINE__, 0.15f, 0.0f, 0.0f, 300.0f, 0.0f, 0.0f, 0.5f, 4.0e-3},
+      // A trace in the active layer stays a trace.
+      {__LINE__, 0.5f, 1.0f, 1.0f, 1.0e-25f, 0.0f, 0.0f, 1.0f, 9.0077834e-32},
+      {__LINE__, 0.5f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    auto state = make_exposure_state(1, false);
+    Layers& layers = state->layers;
+    layers.geometry.active_soil_depth = row.h1;
+    layers.geometry.top_layer_thickness = row.h2;
+    layers.geometry.bottom_layer_thickness = row.h3;
+    layers.dissolved_inventory[kActive][1] = row.d1;
+    layers.dissolved_inventory[kTop][1] = row.d2;
+    layers.dissolved_inventory[kBottom][1] = row.d3;
+    KeptLayerWeights weights;
+    const float c = root_zone_concentration(1, row.root_depth, 75000.0f, layers, weights);
+    EXPECT_NEAR(c, row.expected, row.expected * 2e-6);
+  }
+}
+
+// Without any layer thickness the weights vanish and nothing is taken up (no division).
+TEST(RootZoneTest, NoWeightNoUptake) {
   auto state = make_exposure_state(1, false);
   Layers& layers = state->layers;
-  layers.dissolved_inventory[kActive][1] = 10.0f;
-  layers.dissolved_inventory[kTop][1] = 20.0f;
-  layers.dissolved_inventory[kBottom][1] = 40.0f;
-  root_zone_weighting(1, 1.0f, layers, state->release);
-  EXPECT_NEAR(state->release.root_zone_fraction[1], 2.7428901, 2e-6);
-
-  // Nothing dissolved in the active layer: the fraction is left as it was.
-  layers.dissolved_inventory[kActive][1] = 0.0f;
-  state->release.root_zone_fraction[1] = 0.0f;
-  root_zone_weighting(1, 1.0f, layers, state->release);
-  EXPECT_EQ(state->release.root_zone_fraction[1], 0.0f);
+  layers.geometry = {};
+  layers.dissolved_inventory[kActive][1] = 5.0f;
+  KeptLayerWeights weights;
+  EXPECT_EQ(root_zone_concentration(1, 1.0f, 75000.0f, layers, weights), 0.0f);
 }
 
 TEST(WaterMixTest, IrrigationAndDrinkingWaterWithLocalRatios) {
@@ -122,10 +153,20 @@ TEST_F(OnsiteIntakeTest, AverageIntakesUseTheMeans) {
   state->sums.onsite_stream_conc_sum[1] = 20.0f;  // fish 1 Bq
   state->sums.onsite_air_conc_sum[1] = 0.5f;
   state->deck.residence_start_year = 100;
-  average_intakes(1, state->deck, state->slots, state->foods, state->sums, state->concentrations,
-                  state->layers, state->intakes);
+  state->concentrations.surface_soil_conc[1] = 0.25f;
+  average_intakes(1, state->deck, state->slots, state->foods, state->sums, state->layers,
+                  state->intakes);
   EXPECT_FLOAT_EQ(state->intakes.onsite_ingestion_intake[1], 130.0f + 5.0f + 1.0f);
-  EXPECT_FLOAT_EQ(state->layers.dissolved_inventory[kActive][1], 870.0f);
+  // A summary takes nothing from the site.
+  EXPECT_EQ(state->layers.dissolved_inventory[kActive][1], 1000.0f);
+  EXPECT_EQ(state->concentrations.surface_soil_conc[1], 0.25f);
+
+  // What the summary counts is still bounded by what the active layer holds.
+  state->layers.dissolved_inventory[kActive][1] = 40.0f;
+  average_intakes(1, state->deck, state->slots, state->foods, state->sums, state->layers,
+                  state->intakes);
+  EXPECT_FLOAT_EQ(state->intakes.onsite_ingestion_intake[1], 40.0f + 5.0f + 1.0f);
+  EXPECT_EQ(state->layers.dissolved_inventory[kActive][1], 40.0f);
   EXPECT_FLOAT_EQ(state->intakes.onsite_inhalation_intake[1],
                   0.5f * 8000.0f * state->deck.inhalation_occupancy_factor * 0.6f);
 }
@@ -168,8 +209,7 @@ TEST(LocalIntakeTest, HandWorked) {
   f.air_deposit_year[1] = 3.0e15f;
   f.irr_deposit_year[1] = 4.5e15f;
   state->sums.local_stream_conc_sum[1] = 4.0f;
-  average_intakes(1, d, state->slots, f, state->sums, state->concentrations, state->layers,
-                  state->intakes);
+  average_intakes(1, d, state->slots, f, state->sums, state->layers, state->intakes);
   EXPECT_FLOAT_EQ(state->intakes.local_ingestion_intake[1],
                   1.0f + 30.0f + 100.0f + 0.2f + 200.0f + 10.0f);
 }

@@ -45,7 +45,7 @@ foreach(kind shared static)
   file(MAKE_DIRECTORY ${run})
   file(COPY ${deck} DESTINATION ${run})
   run_step("consumer_${kind}" ${WORK_DIR}/consumer-build/consumer_${kind} ${run})
-  expect_contains("consumer_${kind}" "${step_output}" "consumer: 20 years, 3 nuclides, 5.9468E+00")
+  expect_contains("consumer_${kind}" "${step_output}" "consumer: 20 years, 3 nuclides, 5.6974E+00")
 endforeach()
 
 # pkg-config: the flags of kem.pc build and link the same program.
@@ -60,7 +60,7 @@ set(run ${WORK_DIR}/run-pc)
 file(MAKE_DIRECTORY ${run})
 file(COPY ${deck} DESTINATION ${run})
 run_step("consumer_pc" ${WORK_DIR}/consumer_pc ${run})
-expect_contains("consumer_pc" "${step_output}" "consumer: 20 years, 3 nuclides, 5.9468E+00")
+expect_contains("consumer_pc" "${step_output}" "consumer: 20 years, 3 nuclides, 5.6974E+00")
 
 # The installed tool finds the installed climate files: a deck on the humid south's
 # climate (option 1, infiltration model) in a directory without the file.

@@ -68,9 +68,9 @@ TEST_P(ReferenceCase, MatchesExpectedFilesByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Decks, ReferenceCase,
-                         testing::Values("small_site", "radon_house", "climate_model",
-                                         "farm_application", "many_nuclides", "bad_number",
-                                         "bad_count"));
+                         testing::Values("small_site", "small_site_every_year", "signed_zeros",
+                                         "radon_house", "climate_model", "farm_application",
+                                         "many_nuclides", "bad_number", "bad_count"));
 
 }  // namespace
 }  // namespace kem

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace kem {
@@ -46,24 +47,37 @@ TEST(KeptLayerWater, SharesAreTheDirectFormulasForTheGeometryAndWaterOfEachCall)
   }
 }
 
-TEST(KeptSolubilityLimit, LimitIsTheDirectFormulaForTheSlotValuesOfEachCall) {
+// The solubility limit is the pore water's concentration (Bq/m^3) at the solubility: the
+// nuclide's specific activity (Bq/mg: decay per second times the atoms in a mg) times the
+// solubility (mg/L) times 1000 L/m^3. Radium-226, whose gram is the curie (3.7E10 Bq)
+// within 1.5 %, holds 3.66E7 Bq/m^3 at 1 ug/L. Successive calls with other values (the
+// slots of a run) each get their own limit.
+TEST(KeptSolubilityLimit, LimitIsSpecificActivityTimesSolubility) {
   struct Step {
     int line;
-    float lambda;
-    float solubility;
-    float mass;
+    double half_life;  // yr
+    float solubility;  // mg/L
+    float mass;        // mass number
   };
   const Step steps[] = {
-      {__LINE__, 4.33e-4f, 0.5f, 226.0f}, {__LINE__, 4.33e-4f, 0.5f, 226.0f},
-      {__LINE__, 2.8e-5f, 0.5f, 226.0f},  {__LINE__, 2.8e-5f, 0.01f, 226.0f},
-      {__LINE__, 2.8e-5f, 0.01f, 230.0f}, {__LINE__, 4.33e-4f, 0.5f, 226.0f},
+      {__LINE__, 1600.0, 1.0e-3f, 226.0f}, {__LINE__, 1600.0, 1.0e-3f, 226.0f},
+      {__LINE__, 4.468e9, 0.5f, 238.0f},   {__LINE__, 4.468e9, 0.01f, 238.0f},
+      {__LINE__, 2.111e5, 0.01f, 99.0f},   {__LINE__, 1600.0, 1.0e-3f, 226.0f},
   };
   KeptSolubilityLimit kept;
   for (const Step& s : steps) {
     SCOPED_TRACE(s.line);
-    EXPECT_EQ(bits(kept.value(s.lambda, s.solubility, s.mass)),
-              bits(s.lambda * s.solubility * 6.023e20f / (s.mass * 3.156e7f)));
+    const double per_year = std::log(2.0) / s.half_life;
+    const double per_second = per_year / (365.25 * 86400.0);
+    const double bq_per_mg = per_second * 6.02214e23 / static_cast<double>(s.mass) / 1000.0;
+    const double expected = bq_per_mg * static_cast<double>(s.solubility) * 1000.0;
+    const float limit = kept.value(static_cast<float>(per_year), s.solubility, s.mass);
+    // The model's constants are 6.023E23 and 3.156E7 s per year: within 0.03 %.
+    EXPECT_NEAR(limit, expected, expected * 3e-4);
   }
+  // A gram of radium per cubic metre: a curie per cubic metre.
+  EXPECT_NEAR(kept.value(static_cast<float>(std::log(2.0) / 1600.0), 1.0f, 226.0f), 3.7e10,
+              3.7e10 * 0.015);
 }
 
 }  // namespace

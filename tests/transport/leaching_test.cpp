@@ -105,13 +105,13 @@ TEST_F(LeachFixture, ConductivityAndSolubilityScaleTheConcentration) {
   const float sorbed_1 = 100.0f / (30.0f + v_inf_1);
   const float v_inf_5 = 100.0f * 0.5f;
   const float sorbed_5 = 100.0f / (30.0f + v_inf_5);
-  // limit = 0.01 x 1e-10 x 6.023e20 / (90 x 3.156e7), about 0.21 Bq/m^3
-  const float limit = 0.01f * 1e-10f * 6.023e20f / (90.0f * 3.156e7f);
+  // limit = 0.01/yr x 1e-13 mg/L x 6.023e23 / (90 x 3.156e7 s/yr), about 0.21 Bq/m^3
+  const float limit = 0.2120476f;
   const Row rows[] = {
       {__LINE__, 1, 0.1f, 0.5f, 0.0f, 0.1f * sorbed_1 / 0.5f},  // one fifth
       {__LINE__, 1, 0.5f, 0.5f, 0.0f, sorbed_5},                // q = K_s: not scaled
       {__LINE__, 1, 0.5f, 0.25f, 0.0f, sorbed_5},               // q > K_s: not scaled
-      {__LINE__, 2, 0.5f, 0.5f, 1e-10f, limit},                 // the limit bites
+      {__LINE__, 2, 0.5f, 0.5f, 1e-13f, limit},                 // the limit bites
       {__LINE__, 2, 0.5f, 0.5f, 0.0f, sorbed_5},                // solubility 0: no limit
       {__LINE__, 2, 0.5f, 0.5f, 1.0f, sorbed_5},                // limit above c
   };
