@@ -4,6 +4,7 @@
 
 #include "effects/report_year.h"
 #include "exposure/layer_totals.h"
+#include "ground/year_cells.h"
 #include "ground/zero_limit.h"
 #include "records/format.h"
 #include "records/results_file.h"
@@ -91,14 +92,16 @@ void write_annual_summary(ModelState& state, records::OutputUnit& report,
   };
   for (int n = 1; n <= slots.last_nuclide_slot(); ++n) {
     float runoff = release.stream_input_onsite[n] - release.site_overflow[n];
-    if (well_water_to_stream) runoff = runoff - release.aquifer_arrival[n][year];
+    const float at_boundary_well = year_cell(release.aquifer_arrival[n], year);
+    if (well_water_to_stream) runoff = runoff - at_boundary_well;
     runoff = non_negative(runoff);
-    const int local_year = year - transport.boundary_well_delay[n] - transport.local_well_delay[n];
-    const float at_local_well = local_year > 0 ? release.aquifer_arrival[n][local_year] : 0.0f;
-    row(n,
-        {active_layer_total(state.layers, n), top_layer_total(state.layers, n),
-         bottom_layer_total(state.layers, n), release.site_overflow[n],
-         release.leached_to_aquifer[n], release.aquifer_arrival[n][year], at_local_well, runoff});
+    const long long local_year = static_cast<long long>(year) - transport.boundary_well_delay[n] -
+                                 transport.local_well_delay[n];
+    const float at_local_well =
+        local_year > 0 ? year_cell(release.aquifer_arrival[n], local_year) : 0.0f;
+    row(n, {active_layer_total(state.layers, n), top_layer_total(state.layers, n),
+            bottom_layer_total(state.layers, n), release.site_overflow[n],
+            release.leached_to_aquifer[n], at_boundary_well, at_local_well, runoff});
   }
 
   // The concentration tables list the nuclide slots and the last slot.

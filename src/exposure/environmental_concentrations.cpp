@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "ground/year_cells.h"
 #include "ground/zero_limit.h"
 #include "transport/daughter_ingrowth.h"
 #include "transport/erosion.h"
@@ -47,14 +48,15 @@ bool local_well_step(int n, int y, const DeckValues& deck, const TransportState&
   const long long sd = transport.stream_delay[n];
   if (!(bwd + lwd < y)) return false;
   auto& arrival = release.aquifer_arrival[n];
-  // The cell the carry-forward wrote local_well_delay years ago.
-  float& cell = arrival[static_cast<std::size_t>(y - bwd - lwd)];
-  const float a = cell;
+  // The cell the carry-forward wrote local_well_delay years ago (none beyond the years
+  // the arrivals cover: then nothing arrives and nothing is drawn down).
+  float* cell = year_cell_ptr(arrival, y - bwd - lwd);
+  const float a = cell != nullptr ? *cell : 0.0f;
   float& conc = concentrations.local_well_conc[n];
   conc = a / transport.local_dilution_volume;
   const float withdrawn =
       withdraw(a, conc, deck.local_population, transport.well_demand_per_person, true);
-  cell = a - withdrawn;
+  if (cell != nullptr) *cell = a - withdrawn;
   sums.pumped_from_wells[n] += withdrawn;
 
   // The leg from the population well to the stream carries nothing within the simulated
@@ -64,7 +66,7 @@ bool local_well_step(int n, int y, const DeckValues& deck, const TransportState&
     const long long t = y + sd;
     const int b = millennium_bin(t);
     const long long c3 = y - bwd - lwd + 1;
-    const float a3 = c3 <= kMaxYears ? arrival[static_cast<std::size_t>(c3)] : 0.0f;
+    const float a3 = year_cell(arrival, c3);
     const float decay = transport.stream_travel_decay[n];
     const float factor = transport.stream_decay_factor[n];
     if (b < kBins) {
@@ -119,7 +121,9 @@ void boundary_well_carry_forward(int n, int y, const DeckValues& deck,
   const float a = arrival[static_cast<std::size_t>(y)];
   if (y + lwd <= deck.simulation_years) {
     const float v = release.population_well_decay[n](-lambda * static_cast<float>(lwd)) * a;
-    if (y - bwd > 0) arrival[static_cast<std::size_t>(y - bwd)] = v;
+    if (y - bwd > 0) {
+      if (float* cell = year_cell_ptr(arrival, y - bwd)) *cell = v;
+    }
     return;
   }
   const long long t = y + lwd + sd;

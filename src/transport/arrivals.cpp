@@ -66,7 +66,8 @@ void spread_aquifer_arrivals(int n, int y, const DeckValues& deck, const SlotTab
   const float step = transport.arrival_spread_step[n];
   const long long base_delay = static_cast<long long>(deck.arrival_delay) +
                                static_cast<long long>(transport.boundary_well_delay[n]);
-  const long long horizon = deck.simulation_years;
+  // No booking beyond the years the arrival cells cover.
+  const long long horizon = std::min<long long>(deck.simulation_years, kMaxYears);
   const double leached = static_cast<double>(release.leached_to_aquifer[n]);
   const double factor = static_cast<double>(transport.boundary_decay_factor[n]);
   const double n_parts = static_cast<double>(static_cast<float>(parts));
