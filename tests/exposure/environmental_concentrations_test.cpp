@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
+
+#include "transport/daughter_ingrowth.h"
 
 namespace kem {
 namespace {
@@ -302,6 +305,102 @@ TEST(BasementSurface, DepthBeyondTheLayersCountsTheBottomLayerOnce) {
     EXPECT_FLOAT_EQ(conc->basement_conc[1], r.expected);
     sum += conc->basement_conc[1];
     EXPECT_FLOAT_EQ(sums->basement_conc_sum[1], sum);
+  }
+}
+
+}  // namespace
+}  // namespace kem
+
+namespace kem {
+namespace {
+
+// The risk-weighted activity of a chain grown from a pure parent at time zero, per unit
+// of the parent's activity at t: the members' activities from the decay equations,
+// integrated step by step (not the closed form the model uses), each weighted by its
+// ingestion risk factor over the parent's.
+double chain_equivalent(const std::vector<double>& lambda, const std::vector<double>& risk,
+                        double t) {
+  const std::size_t m = lambda.size();
+  std::vector<long double> atoms(m, 0.0L);
+  atoms[0] = 1.0L / static_cast<long double>(lambda[0]);
+  auto rates = [&](const std::vector<long double>& n) {
+    std::vector<long double> d(m);
+    for (std::size_t k = 0; k < m; ++k) {
+      d[k] = -static_cast<long double>(lambda[k]) * n[k];
+      if (k > 0) d[k] += static_cast<long double>(lambda[k - 1]) * n[k - 1];
+    }
+    return d;
+  };
+  const int steps = static_cast<int>(t * 200.0);
+  const long double h = static_cast<long double>(t) / steps;
+  for (int s = 0; s < steps; ++s) {
+    auto k1 = rates(atoms);
+    std::vector<long double> y(m);
+    for (std::size_t k = 0; k < m; ++k) y[k] = atoms[k] + h / 2 * k1[k];
+    auto k2 = rates(y);
+    for (std::size_t k = 0; k < m; ++k) y[k] = atoms[k] + h / 2 * k2[k];
+    auto k3 = rates(y);
+    for (std::size_t k = 0; k < m; ++k) y[k] = atoms[k] + h * k3[k];
+    auto k4 = rates(y);
+    for (std::size_t k = 0; k < m; ++k) atoms[k] += h / 6 * (k1[k] + 2 * k2[k] + 2 * k3[k] + k4[k]);
+  }
+  long double weighted = 0.0L;
+  for (std::size_t k = 0; k < m; ++k)
+    weighted += static_cast<long double>(lambda[k]) * atoms[k] *
+                static_cast<long double>(risk[k] / risk[0]);
+  return static_cast<double>(weighted / (static_cast<long double>(lambda[0]) * atoms[0]));
+}
+
+// What leaves the basin in year y has aged arrival_delay + y years since time zero,
+// whatever groundwater paths lie behind it: weighted by its in-growth factor it is the
+// risk-weighted activity of the chain grown from it, for chains whose daughters outlive
+// the parent (the factor's exponent stays below its cap of 50 in these years).
+TEST_F(WaterFixture, BasinReleaseOfAChainParentWeighsTheChainGrownSinceTimeZero) {
+  struct Row {
+    int line;
+    const char* name;
+    std::vector<double> lambda;  // 1/yr
+    std::vector<double> risk;    // ingestion, relative use only
+    int year;
+  } rows[] = {
+      {__LINE__, "PU-241  ", {0.0481, 0.0016, 3.24e-07}, {1.19e-10, 7.39e-09, 6.65e-09}, 20},
+      {__LINE__, "PU-241  ", {0.0481, 0.0016, 3.24e-07}, {1.19e-10, 7.39e-09, 6.65e-09}, 150},
+      {__LINE__, "PU-241  ", {0.0481, 0.0016, 3.24e-07}, {1.19e-10, 7.39e-09, 6.65e-09}, 900},
+      {__LINE__,
+       "CM-244  ",
+       {0.0383, 0.000106, 2.96e-08, 4.93e-11},
+       {4.66e-09, 7.11e-09, 6.99e-10, 5.61e-10},
+       5},
+      {__LINE__,
+       "CM-244  ",
+       {0.0383, 0.000106, 2.96e-08, 4.93e-11},
+       {4.66e-09, 7.11e-09, 6.99e-10, 5.61e-10},
+       300},
+      {__LINE__,
+       "CM-244  ",
+       {0.0383, 0.000106, 2.96e-08, 4.93e-11},
+       {4.66e-09, 7.11e-09, 6.99e-10, 5.61e-10},
+       1200},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    sums = std::make_unique<RunningSums>();
+    slots.nuclide_name[1].assign(r.name);
+    assign_chains(slots);
+    ASSERT_NE(slots.chain_index[1], 0);
+    deck.local_population = 0.0f;
+    deck.arrival_delay = 1;
+    // Long groundwater paths, which the release has not been decayed over.
+    transport->boundary_well_delay[1] = 40;
+    transport->local_well_delay[1] = 15;
+    transport->stream_delay[1] = 7;
+    const float released = 8.4e5f;  // Bq
+    release->stream_input_local[1] = released;
+    local_stream_step(1, r.year, deck, *transport, slots, *release, *conc, *sums);
+    const double expected =
+        static_cast<double>(released) * chain_equivalent(r.lambda, r.risk, r.year + 1.0);
+    EXPECT_NEAR(sums->millennium_release_dnie[1][millennium_bin(r.year)], expected,
+                expected * 1e-4);
   }
 }
 
