@@ -36,6 +36,37 @@ TEST(DispersionFactor, ExponentBands) {
   }
 }
 
+// The factor is the steady one-dimensional advection-dispersion-decay solution over the
+// plug-flow decay, exp(d/(2 alpha) (1 - sqrt(1 + 4 alpha x / w)) + x d / w) with the
+// dispersivity alpha = 0.3 m: a pure number, the same whether the decay constant and the
+// velocity are given per year or per second.
+TEST(DispersionFactor, DimensionlessWhateverTheUnitOfTime) {
+  struct Case {
+    int line;
+    float x;  // 1/yr
+    float d;  // m
+    float w;  // m/yr
+  };
+  constexpr double kSecondsPerYear = 3.156e7;
+  for (const Case& c : {
+           Case{__LINE__, 0.05f, 5.0f, 2.0f},
+           Case{__LINE__, 0.5f, 5.0f, 10.0f},
+           Case{__LINE__, 0.023f, 100.0f, 30.0f},
+           Case{__LINE__, 3.0e-4f, 500.0f, 0.4f},
+           Case{__LINE__, 0.2f, 20.0f, 0.25f},
+       }) {
+    SCOPED_TRACE(c.line);
+    const double x = c.x, d = c.d, w = c.w, alpha = 0.3;
+    const double e = d / (2 * alpha) * (1 - std::sqrt(1 + 4 * alpha * x / w)) + x * d / w;
+    const double expected = e > 6.93 ? 1000.0 : (e > 0 ? std::exp(e) : 1.0);
+    const float per_year = dispersion_factor(c.x, c.d, c.w);
+    const float per_second = dispersion_factor(static_cast<float>(x / kSecondsPerYear), c.d,
+                                               static_cast<float>(w / kSecondsPerYear));
+    EXPECT_NEAR(per_year, expected, expected * 1e-4);
+    EXPECT_NEAR(per_second, expected, expected * 1e-4);
+  }
+}
+
 // One site for the table: kd 0 everywhere unless a test sets it, so that the travel
 // times are plain distances over velocities.
 struct PathFixture : ::testing::Test {
