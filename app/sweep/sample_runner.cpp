@@ -77,6 +77,10 @@ SampleResult run_sample(const SweepPlan& plan, const std::vector<OutputDef>& out
         result.outcome = SampleOutcome::input_error;
         result.message = run.message;
         break;
+      case Outcome::output_error:
+        result.outcome = SampleOutcome::failed;
+        result.message = run.message;
+        break;
     }
   } catch (const std::exception& e) {
     result = {};

@@ -12,8 +12,9 @@
 extern "C" {
 #endif
 /* Runs one assessment in the current working directory. A fatal stop prints its message
-   on standard output and ends the process with status 1; unreadable input prints one line
-   on standard error and ends it with status 2. */
+   on standard output and ends the process with status 1; unreadable input, an output that
+   cannot be written and a directory in use by another run print one line on standard
+   error and end it with status 2. */
 KEM_API void dkem(void);
 #ifdef __cplusplus
 }
@@ -27,9 +28,11 @@ KEM_API void dkem(void);
 namespace kem {
 
 enum class Outcome {
-  completed,    // the run went to its end
-  fatal_stop,   // the model stopped; message is its standard-output text
-  input_error,  // unreadable input; message names the file, line and field
+  completed,     // the run went to its end
+  fatal_stop,    // the model stopped; message is its standard-output text
+  input_error,   // unreadable input; message names the file, line and field
+  output_error,  // KEM.OUT or KEM.GRP could not be written, or the directory is in use by
+                 // another run; message names the file with its directory and the reason
 };
 
 /* What a completed run gives the command-line tool's summary line. */
@@ -59,7 +62,8 @@ struct RunResult {
 KEM_API RunResult run_assessment(const std::filesystem::path& directory);
 
 /* The exit status and messages of an outcome, as dkem and the command-line tool give
-   them: 0 completed, 1 fatal stop (message on stdout), 2 input error (on stderr). */
+   them: 0 completed, 1 fatal stop (message on stdout), 2 input or output error (on
+   stderr). */
 KEM_API int report_outcome(const RunResult& result);
 
 /* The site as the deck describes it. */

@@ -1,8 +1,10 @@
 #pragma once
 // Output: one write statement renders a format with its values into records appended to
 // the unit's buffer; every record ends with CR LF. The buffer goes to the file when it
-// grows large and when the unit is closed or destroyed, so what was written before a
-// fatal stop stays in the file.
+// grows large and when the unit is closed, so what was written before a fatal stop stays
+// in the file. Every write and the close are checked: a failure is an OutputError naming
+// the file with its directory and the system's reason, and the file is cut back to the
+// records written before the buffer that failed.
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
@@ -25,11 +27,20 @@ class OutputUnit {
   OutputUnit(const OutputUnit&) = delete;
   OutputUnit& operator=(const OutputUnit&) = delete;
 
-  // Creates or replaces the file; an unwritable file is an InputError naming it.
+  // Creates the file anew: whatever stands at the name (an old file, a link) is removed
+  // first and never written through; a file that cannot be created is an OutputError.
+  // `display_name` is kept for the unit's owners; messages name `path`.
   void open(const std::filesystem::path& path, std::string display_name);
   // Writes the buffer out and closes the file; closing a unit never opened does nothing.
+  // An OutputError when the buffer or the close fails.
   void close();
-  bool is_open() const { return file_ != nullptr; }
+  // Closes without writing what is still buffered (after another unit failed); never throws.
+  void abandon();
+  bool is_open() const { return fd_ >= 0; }
+  // After a failure elsewhere in the run: the file, open or closed, is cut so that it no
+  // longer ends with the last record written (the results file's closing record, which
+  // would tell a complete run). Best effort; never throws.
+  void withdraw_tail();
 
   void write(const Format& format, std::initializer_list<Value> values) {
     write(format, std::span<const Value>(values.begin(), values.size()));
@@ -38,12 +49,18 @@ class OutputUnit {
 
   // Everything written so far and still buffered (tests and in-memory use).
   const std::string& buffer() const { return buffer_; }
+  const std::filesystem::path& path() const { return path_; }
 
  private:
   void flush();
-  std::FILE* file_ = nullptr;
+  [[noreturn]] void fail(const char* what, int error);
+  int fd_ = -1;
+  std::filesystem::path path_;
   std::string display_name_;
   std::string buffer_;
+  std::size_t written_ = 0;            // bytes in the file: whole buffers that went out
+  std::size_t before_last_flush_ = 0;  // bytes in the file before the last buffer went out
+  unsigned long long inode_ = 0;       // the file created, told from one put at its name later
 };
 
 }  // namespace kem::records

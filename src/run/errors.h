@@ -1,5 +1,5 @@
 #pragma once
-// The two ways a run ends early. Only the run API catches them; nothing below it prints
+// The three ways a run ends early. Only the run API catches them; nothing below it prints
 // to stdout or stderr or ends the process.
 #include <stdexcept>
 #include <string>
@@ -17,6 +17,13 @@ struct FatalStop : std::runtime_error {
 // The message names the file, the line and, for a field, its columns and text.
 struct InputError : std::runtime_error {
   explicit InputError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// An output the run cannot write (a full disk, a directory at its name): the message names
+// the file with its directory and the system's reason, "my-site/KEM.GRP: cannot write: No
+// space left on device".
+struct OutputError : std::runtime_error {
+  explicit OutputError(const std::string& message) : std::runtime_error(message) {}
 };
 
 }  // namespace kem

@@ -41,12 +41,26 @@ RunResult run_assessment(const std::filesystem::path& directory) {
     result = {Outcome::fatal_stop, stop.what()};
   } catch (const InputError& error) {
     result = {Outcome::input_error, error.what()};
+  } catch (const OutputError& error) {
+    result = {Outcome::output_error, error.what()};
   }
-  // The report and the results file keep what was written before a stop.
   units.climate.close();
   units.deck.close();
-  units.report.close();
-  units.results.close();
+  // The report and the results file keep what was written before a stop; once one of
+  // them has failed, the results file no longer ends with its closing record.
+  if (result.outcome != Outcome::output_error) {
+    try {
+      units.report.close();
+      units.results.close();
+    } catch (const OutputError& error) {
+      result = {Outcome::output_error, error.what()};
+    }
+  }
+  if (result.outcome == Outcome::output_error) {
+    units.report.abandon();
+    units.results.withdraw_tail();
+    units.results.abandon();
+  }
   return result;
 }
 
@@ -59,6 +73,7 @@ int report_outcome(const RunResult& result) {
       std::fflush(stdout);
       return 1;
     case Outcome::input_error:
+    case Outcome::output_error:
       std::fprintf(stderr, "%s\n", result.message.c_str());
       std::fflush(stderr);
       return 2;

@@ -92,6 +92,13 @@ int exit_status_of(Outcome outcome) {
   return outcome == Outcome::completed ? 0 : outcome == Outcome::fatal_stop ? 1 : 2;
 }
 
+// A row's message with "{dir}" standing for the run directory.
+std::string message_in(std::string message, const fs::path& dir) {
+  const std::size_t at = message.find("{dir}");
+  if (at != std::string::npos) message.replace(at, 5, dir.string());
+  return message;
+}
+
 // The last line of a report that is not empty, without its line end.
 std::string last_report_line(const std::string& report) {
   std::vector<std::string> lines = split_lines(report);
@@ -322,11 +329,11 @@ std::vector<Row> hostile_rows() {
        "INFIL.INP: cannot open the file", kNoFurther, false, false},
       // Files the run cannot create: the units open in the order deck, report, results.
       {__LINE__, "report-cannot-be-created", "small_site",
-       [](F& f) { f.directories = {"KEM.OUT"}; }, bad, 2, "KEM.OUT: cannot create the file",
-       kNoFurther, false, true},
+       [](F& f) { f.directories = {"KEM.OUT"}; }, Outcome::output_error, 2,
+       "{dir}/KEM.OUT: cannot create: Is a directory", kNoFurther, false, true},
       {__LINE__, "results-cannot-be-created", "small_site",
-       [](F& f) { f.directories = {"KEM.GRP"}; }, bad, 2, "KEM.GRP: cannot create the file",
-       kNoFurther, false, false},
+       [](F& f) { f.directories = {"KEM.GRP"}; }, Outcome::output_error, 2,
+       "{dir}/KEM.GRP: cannot create: Is a directory", kNoFurther, false, false},
   };
 }
 
@@ -339,7 +346,7 @@ TEST(HostileInput, EachClassOfBadInputHasItsOutcomeMessageAndExitStatus) {
     const RunResult result = run_assessment(dir);
     EXPECT_EQ(result.outcome, row.outcome) << result.message;
     if (row.outcome != Outcome::completed) {
-      EXPECT_EQ(result.message, row.message);
+      EXPECT_EQ(result.message, message_in(row.message, dir));
     }
 
     const bool report_is_file = fs::is_regular_file(dir / "KEM.OUT");
@@ -376,7 +383,8 @@ TEST(HostileInput, EachClassOfBadInputHasItsOutcomeMessageAndExitStatus) {
         EXPECT_EQ(tool.out, row.message + "\n");
         break;
       case Outcome::input_error:
-        EXPECT_EQ(tool.err, row.message + "\n");  // one line on standard error
+      case Outcome::output_error:
+        EXPECT_EQ(tool.err, message_in(row.message, tool_dir) + "\n");  // one line on stderr
         EXPECT_EQ(tool.out, "");
         break;
     }
@@ -405,8 +413,8 @@ TEST(HostileInput, RunDirectoryWithoutWritePermission) {
   fs::permissions(dir / "KEM.OUT", fs::perms::owner_read);
   const RunResult result = run_assessment(dir);
   fs::permissions(dir, fs::perms::owner_all);
-  EXPECT_EQ(result.outcome, Outcome::input_error);
-  EXPECT_EQ(result.message, "KEM.OUT: cannot create the file");
+  EXPECT_EQ(result.outcome, Outcome::output_error);
+  EXPECT_EQ(result.message, (dir / "KEM.OUT").string() + ": cannot create: Permission denied");
   EXPECT_EQ(test::read_file(dir / "KEM.OUT"), kEarlier);
 }
 
