@@ -23,6 +23,26 @@ enum class NuclideCard { none, a_inventory, a_application, b1, b2, b3, c1, c2, c
 
 enum class FieldKind { integer, real, text };
 
+// The values a deck may hold in a field, as its meaning allows. The deck reader rejects
+// a value outside the domain of its field (after reading the whole deck, see
+// deck/field_domains.h); unchecked fields are text, items read and not used, and the
+// control integers that have checks of their own.
+enum class FieldDomain {
+  unchecked,
+  any,           // any number: the sign carries meaning, or 0 or less is a switch
+  non_negative,  // 0 or more
+  fraction,      // 0 to 1
+  at_most_one,   // up to 1: a share whose values of 0 or less are a switch
+};
+
+// "any value", "0 or more", "0 to 1", "at most 1"; "" when unchecked.
+std::string_view domain_text(FieldDomain domain);
+// Whether a value lies in the domain; a value that is not a finite number never does.
+bool in_domain(FieldDomain domain, float value);
+// The rule a value outside the domain breaks, as a report line ends it: "MUST NOT BE
+// NEGATIVE", "MUST LIE BETWEEN 0 AND 1", "MUST NOT EXCEED 1", "MUST BE A NUMBER".
+std::string_view domain_rule(FieldDomain domain, float value);
+
 // Where the reader stores a field. Run-wide fields live in DeckValues (and
 // active_soil_depth in the layer geometry); nuclide fields in a per-slot array of
 // SlotTable or of Layers, indexed by the slot.
@@ -79,6 +99,10 @@ struct DeckField {
   std::string_view meaning;
   std::string_view after_read;  // what the reader makes of the value ("" when kept as read)
   FieldAccess access;
+  FieldDomain domain = FieldDomain::unchecked;
+  // How report lines name a checked field, upper case: "DISTRIBUTION COEFFICIENT
+  // (AQUIFER)" (the nuclide's name follows it for a nuclide field).
+  std::string_view report_name = "";
 
   int width() const { return last_column - first_column + 1; }
   bool is_nuclide_field() const { return nuclide_card != NuclideCard::none; }

@@ -9,15 +9,15 @@
 namespace kem {
 
 void read_input_deck(records::InputUnit& deck, records::OutputUnit& report, DeckValues& values,
-                     SlotTable& slots, Layers& layers) {
+                     SlotTable& slots, Layers& layers, std::vector<DeckProblem>* kept) {
   copy_deck(deck, report);
 
   read_control_cards(deck, values);
   write_title_block(report, values);
   write_control_heading(report, values);
   // Nothing after card 4 is read on a deck the model cannot hold.
-  check_nuclide_count(report, values);
-  check_run_length(report, values);
+  check_nuclide_count(report, values, kept);
+  check_run_length(report, values, kept);
   slots.nuclide_count = values.nuclide_count;
   slots.slot_count = values.nuclide_count;
   write_control_echo(report, values);
@@ -46,7 +46,7 @@ void read_input_deck(records::InputUnit& deck, records::OutputUnit& report, Deck
   write_nuclide_heading(report);
   values.active_layer_soil_mass = values.soil_bulk_density * layers.geometry.active_soil_depth *
                                   values.contaminated_area * 1000.0f;
-  read_nuclide_cards(deck, report, values, slots, layers);
+  read_nuclide_cards(deck, report, values, slots, layers, kept);
 }
 
 }  // namespace kem

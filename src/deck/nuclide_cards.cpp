@@ -220,9 +220,10 @@ int radon_parent_index(const NuclideName& name) {
 }
 
 void read_nuclide_cards(records::InputUnit& deck, records::OutputUnit& report,
-                        const DeckValues& values, SlotTable& slots, Layers& layers) {
+                        const DeckValues& values, SlotTable& slots, Layers& layers,
+                        std::vector<DeckProblem>* kept) {
   const bool radon_parent = read_inventory_cards(deck, values, slots, layers);
-  check_radon_group_room(report, slots.nuclide_count, radon_parent);
+  check_radon_group_room(report, slots.nuclide_count, radon_parent, kept);
   if (radon_parent) set_up_radon_group(slots, layers);
 
   read_property_cards(deck, report, slots, layers);
@@ -230,7 +231,7 @@ void read_nuclide_cards(records::InputUnit& deck, records::OutputUnit& report,
   // The table above shows the inventories as read; the split comes after it.
   split_active_layer(values, slots.nuclide_count, layers);
   read_risk_cards(deck, values, slots);
-  check_site_values(report, values, slots.radon_group);
+  check_deck_values(report, values, slots.radon_group, deck.lines(), kept);
 
   write_coefficient_tables(report, values, slots);
 }

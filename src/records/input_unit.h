@@ -61,6 +61,8 @@ class InputUnit {
   const std::string& display_name() const { return display_name_; }
   // Number of the last line read (1-based; 0 before the first).
   int line_number() const { return static_cast<int>(next_); }
+  // Every line of the file as it stands (without line ends).
+  std::span<const std::string> lines() const { return lines_; }
 
  private:
   std::string display_name_;

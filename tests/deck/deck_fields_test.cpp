@@ -67,6 +67,9 @@ Written value_for(const DeckField& f, int index, int slot, bool application_mode
       std::string text;
       if (auto it = kChosen.find(f.name); it != kChosen.end()) {
         text = it->second;
+      } else if (f.domain == FieldDomain::fraction || f.domain == FieldDomain::at_most_one) {
+        // Inside the field's domain, and still distinct: 0.1101 and so on.
+        text = "0." + std::to_string(1000 * slot + 101 + index);
       } else if (f.scale_factor != 0) {
         std::array<char, 32> buf{};
         std::snprintf(buf.data(), buf.size(), "%d.%03dE-09", slot, index);

@@ -34,6 +34,8 @@ TEST(RiskCards, FieldsAreReadUnderOnePAndGroundSurfaceIsConverted) {
     nuclide.risk[1][0] = row.field;   // cancer incidence, ingestion
     nuclide.risk[0][3] = row.field;   // fatal cancer, ground surface
     nuclide.exposure[1] = row.field;  // deep exposure coefficient
+    // Below every deep coefficient of the rows, as a positive deep one needs.
+    nuclide.exposure[0] = "1.0000E-08";
     DeckBuilder builder;
     builder.add(nuclide).set("soil_bulk_density", "1.6");
     auto run = read_deck(builder.text(), "risk-fields");
@@ -43,7 +45,7 @@ TEST(RiskCards, FieldsAreReadUnderOnePAndGroundSurfaceIsConverted) {
     // Per Bq/kg into per Bq/m^2 and second: divided by 1.6 x 1000, then by 3.1536E7.
     const float by_density = row.expected / 1600.0f;
     EXPECT_FLOAT_EQ(run->slots.risk_factor[1][1][4], by_density / 3.1536e7f);
-    EXPECT_FLOAT_EQ(run->slots.shallow_exposure_coefficient[1], 0.01f);
+    EXPECT_FLOAT_EQ(run->slots.shallow_exposure_coefficient[1], 1.0e-8f);
   }
 }
 

@@ -232,19 +232,22 @@ TEST(SurfaceCards, RunoffFractionsAreBoundedOnlyWithAPositiveDeepInfiltrationFra
     const char* top;
     const char* natural;
     const char* watershed;
+    const char* irrigated;
     float expected_top;
     float expected_natural;
     const char* top_echo;
     const char* natural_echo;
   };
-  // Precipitation 1.0 m and no irrigation, so the natural infiltration share is the
-  // watershed fraction.
+  // Precipitation 1.0 m and, but in one row, no irrigation, so the natural infiltration
+  // share is the watershed fraction. With irrigation a quarter of the year at 0.1
+  // L/(m^2 h) (0.219 m/yr) and a watershed fraction of 0.9 the natural soil infiltrates
+  // 1.0971 m/yr, a share above 1 that counts as 1.
   const Row rows[] = {
-      {__LINE__, "0.3", "0.9", "0.8", "0.4", 0.7f, 0.6f, " 0.70000", " 0.60000"},
-      {__LINE__, "0.3", "0.5", "0.3", "0.4", 0.5f, 0.3f, " 0.50000", " 0.30000"},
-      {__LINE__, "0.3", "0.9", "0.8", "1.5", 0.7f, 0.0f, " 0.70000", " 0.00000"},
-      {__LINE__, "0.", "0.9", "0.8", "0.4", 0.9f, 0.8f, " 0.90000", " 0.80000"},
-      {__LINE__, "-1.", "0.9", "0.8", "0.4", 0.9f, 0.8f, " 0.90000", " 0.80000"},
+      {__LINE__, "0.3", "0.9", "0.8", "0.4", "0.", 0.7f, 0.6f, " 0.70000", " 0.60000"},
+      {__LINE__, "0.3", "0.5", "0.3", "0.4", "0.", 0.5f, 0.3f, " 0.50000", " 0.30000"},
+      {__LINE__, "0.3", "0.9", "0.8", "0.9", "0.25", 0.7f, 0.0f, " 0.70000", " 0.00000"},
+      {__LINE__, "0.", "0.9", "0.8", "0.4", "0.", 0.9f, 0.8f, " 0.90000", " 0.80000"},
+      {__LINE__, "-1.", "0.9", "0.8", "0.4", "0.", 0.9f, 0.8f, " 0.90000", " 0.80000"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
@@ -254,7 +257,8 @@ TEST(SurfaceCards, RunoffFractionsAreBoundedOnlyWithAPositiveDeepInfiltrationFra
         .set("runoff_fraction_natural", row.natural)
         .set("watershed_infiltration_fraction", row.watershed)
         .set("annual_precipitation", "1.0")
-        .set("irrigated_fraction", "0.");
+        .set("irrigated_fraction", row.irrigated)
+        .set("irrigation_rate", "0.1");
     auto run = read_deck(builder.text(), "runoff-bounds");
     ASSERT_EQ(run->ending, DeckRun::Ending::read) << run->message;
     EXPECT_FLOAT_EQ(run->values.runoff_fraction_top, row.expected_top);

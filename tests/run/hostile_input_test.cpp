@@ -264,12 +264,13 @@ std::vector<Row> hostile_rows() {
        error_line("INVALID REPORT INTERVAL"), false, false},
       {__LINE__, "count-field-too-long", "small_site", field(2, 6, 5, "1 2 3"), stop, 1, kStop,
        error_line("INVALID NUMBER OF NUCLIDES"), false, false},
-      // Negative distances and distribution coefficients give travel times below zero:
-      // they count as none, and no arrival year lies beyond the simulation.
-      {__LINE__, "local-well-distance-negative", "small_site", field(16, 31, 10, "-9999"), ok, 0,
-       "", kNoFurther, false, false},
-      {__LINE__, "aquifer-kd-negative", "small_site", field(33, 41, 10, "-1000."), ok, 0, "",
-       kNoFurther, false, false},
+      // Negative distances and distribution coefficients would give travel times below
+      // zero: the deck reader rejects them.
+      {__LINE__, "local-well-distance-negative", "small_site", field(16, 31, 10, "-9999"), stop, 1,
+       kStop, error_line("DISTANCE TO LOCAL POPULATION WELL MUST NOT BE NEGATIVE"), false, false},
+      {__LINE__, "aquifer-kd-negative", "small_site", field(33, 41, 10, "-1000."), stop, 1, kStop,
+       error_line("DISTRIBUTION COEFFICIENT (AQUIFER) OF CO-60 MUST NOT BE NEGATIVE"), false,
+       false},
       // Fields with two decimal points, exponents without digits, other stray characters.
       {__LINE__, "two-points", "small_site", field(13, 21, 10, "1.2.3"), bad, 2,
        "KEM.INP: line 13, columns 21-30: cannot read \"1.2.3\" as a number", kNoFurther, false,

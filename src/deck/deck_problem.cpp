@@ -1,0 +1,20 @@
+#include "deck/deck_problem.h"
+
+#include <utility>
+
+namespace kem {
+
+DeckProblem field_problem(const DeckField& field, std::string text, int nuclide_count, int slot) {
+  DeckProblem problem;
+  problem.text = std::move(text);
+  problem.field = &field;
+  problem.slot = field.is_nuclide_field() ? slot : 0;
+  problem.line = field.is_nuclide_field()
+                     ? nuclide_card_line(field.nuclide_card, nuclide_count, slot)
+                     : field.card;
+  problem.first_column = field.first_column;
+  problem.last_column = field.last_column;
+  return problem;
+}
+
+}  // namespace kem

@@ -1,0 +1,24 @@
+#pragma once
+// A deck value the model cannot run with: the text of its report line and the place of
+// the deck where it stands.
+#include <string>
+
+#include "deck/deck_fields.h"
+
+namespace kem {
+
+struct DeckProblem {
+  std::string text;                  // the report line after "*** ERROR :***  "
+  const DeckField* field = nullptr;  // the field at fault (the first of several), or none
+  int slot = 0;                      // the nuclide of a nuclide field (1..N), else 0
+  int line = 0;                      // deck line (card k of the run-wide cards: line k)
+  int first_column = 0;              // columns of the field, or of the fields a rule ties
+  int last_column = 0;
+};
+
+// The problem of `field` (of nuclide `slot` on a deck of `nuclide_count` nuclides),
+// placed at the field's line and columns.
+DeckProblem field_problem(const DeckField& field, std::string text, int nuclide_count = 0,
+                          int slot = 0);
+
+}  // namespace kem
