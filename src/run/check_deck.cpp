@@ -1,7 +1,8 @@
 // The deck check: the deck-reading phase of a run (and the start-up steps that can stop a
 // run on a deck value) on a scratch model state, with the report kept in memory, so that
-// nothing is written in the run directory. The report's error lines are turned into
-// problems that name the deck card and the columns of the field at fault.
+// nothing is written in the run directory. The deck reader and the stream-flow check
+// hand over their problems with the deck line and columns of the field at fault; the
+// error lines of the other start-up steps are taken from the report.
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -12,51 +13,22 @@
 
 #include "deck/after_deck.h"
 #include "deck/deck_fields.h"
+#include "deck/deck_problem.h"
 #include "deck/deck_reader.h"
 #include "hydrology/climate_file.h"
 #include "kem/kem.h"
+#include "run/deck_warnings.h"
 #include "run/errors.h"
 #include "run/model_state.h"
 #include "run/run_units.h"
 #include "transport/atmospheric_dispersion.h"
+#include "transport/groundwater_paths.h"
+#include "transport/stream_flow_check.h"
 
 namespace kem {
 namespace {
 
 constexpr std::string_view kDeckName = "KEM.INP";
-
-// The deck field each deck-check text of the report is about (the table of deck fields
-// knows its card and columns; the run-wide cards are one record each, so card k is line k).
-struct CheckedField {
-  std::string_view text;
-  std::string_view field;
-};
-
-constexpr std::array<CheckedField, 22> kCheckedFields = {{
-    {"INVALID NUMBER OF NUCLIDES", "nuclide_count"},
-    {"INVALID NUMBER OF SIMULATION YEARS", "simulation_years"},
-    {"INVALID REPORT INTERVAL", "report_interval"},
-    {"TOO MANY NUCLIDES FOR THE RADON GROUP", "nuclide_count"},
-    {"INVALID LEACHING PARAMETER", "leaching_option"},
-    {"LENGTH PARALLEL TO AQUIFER MUST BE POSITIVE", "length_parallel"},
-    {"POROSITY BENEATH WASTE MUST BE POSITIVE", "porosity_below_waste"},
-    {"ANNUAL PRECIPITATION MUST BE POSITIVE", "annual_precipitation"},
-    {"SOIL BULK DENSITY MUST BE POSITIVE", "soil_bulk_density"},
-    {"OUTDOOR FRACTION MUST BE POSITIVE", "outdoor_fraction"},
-    {"WIND VELOCITY MUST BE POSITIVE", "wind_speed"},
-    {"HYDRAULIC CONDUCTIVITY MUST BE POSITIVE", "hydraulic_conductivity"},
-    {"CONDUCTIVITY BELOW WASTE MUST BE POSITIVE TO DERIVE SATURATION", "conductivity_below_waste"},
-    {"WIDTH OF CONTAMINATION MUST BE POSITIVE", "contamination_width"},
-    {"GROUNDWATER VELOCITY MUST BE POSITIVE", "groundwater_velocity"},
-    {"POROSITY OF AQUIFER REGION MUST BE POSITIVE", "aquifer_porosity"},
-    {"AQUIFER THICKNESS MUST BE POSITIVE", "aquifer_thickness"},
-    {"CRACK WIDTH MUST BE POSITIVE AND BELOW TWICE THE BASEMENT DEPTH", "crack_width"},
-    {"AIR EXCHANGE RATE MUST BE POSITIVE", "air_exchange_rate"},
-    {"BASEMENT FLOOR AREA MUST BE POSITIVE", "basement_floor_area"},
-    {"BOTTOM LAYER POROSITY MUST BE POSITIVE", "bottom_layer_porosity"},
-    // Told apart by the values below: the stability class or the dispersion option.
-    {"UNDEFINED ATMOSPHERIC DISPERSION FACTOR", ""},
-}};
 
 // A stretch of columns of one deck line.
 struct DeckPlace {
@@ -103,16 +75,20 @@ std::string located(const std::vector<std::string>& deck_lines, const DeckPlace&
          columns_text(deck_lines, at.line, at.first, at.last) + "\": " + std::string(message);
 }
 
-// An error line of the report as a problem: located in the deck when its text belongs to
-// a deck field, else under the name of the file it concerns.
+std::string located(const std::vector<std::string>& deck_lines, const DeckProblem& problem) {
+  return located(deck_lines, {problem.line, problem.first_column, problem.last_column},
+                 problem.text);
+}
+
+// An error line of a start-up step after the deck reader as a problem: the undefined
+// dispersion factor at the dispersion settings, else under the name of the file it
+// concerns.
 std::string problem_of(const std::vector<std::string>& deck_lines, const DeckValues& deck,
                        std::string_view text, std::string_view file) {
-  for (const CheckedField& checked : kCheckedFields) {
-    if (checked.text != text) continue;
-    const DeckPlace at =
-        checked.field.empty() ? dispersion_place(deck, true) : place_of(checked.field);
-    return located(deck_lines, at, text);
-  }
+  if (text == "UNDEFINED ATMOSPHERIC DISPERSION FACTOR")
+    return located(deck_lines, dispersion_place(deck, true), text);
+  if (text == "INVALID LEACHING PARAMETER")
+    return located(deck_lines, place_of("leaching_option"), text);
   return std::string(file) + ": " + std::string(text);
 }
 
@@ -139,15 +115,15 @@ std::vector<std::string> deck_lines_of(records::InputUnit& deck) {
   return lines;
 }
 
-// The error and warning lines that the deck reader and the start-up steps wrote to the
-// report after the deck copy (whose records are the deck's own text and are skipped).
-void collect_report_lines(const std::string& report, std::size_t deck_copy_records,
+// The error and warning lines that the start-up steps after the deck reader wrote to the
+// report: its records from `first` to before `end`.
+void collect_report_lines(const std::string& report, std::size_t first, std::size_t end,
                           const std::vector<std::string>& deck_lines, const DeckValues& deck,
                           std::string_view climate_file, DeckCheck& check) {
   static constexpr std::string_view kError = "*** ERROR :***  ";
   static constexpr std::string_view kInvalidCombination = "  INVALID COMBINATION OF IT=";
   const std::vector<std::string> records = split_records(report);
-  for (std::size_t i = deck_copy_records; i < records.size(); ++i) {
+  for (std::size_t i = first; i < records.size() && i < end; ++i) {
     std::string_view record = records[i];
     if (record.starts_with(kError)) {
       std::string_view text = record.substr(kError.size());
@@ -218,12 +194,20 @@ DeckCheck check_deck(const std::filesystem::path& directory,
   RunUnits units;
   units.directory = directory;
   std::vector<std::string> deck_lines;
+  std::vector<DeckProblem> deck_problems;          // from the deck reader
+  std::vector<DeckProblem> stream_problems;        // from the stream-flow check
+  std::size_t reader_records = 0;                  // report records up to the deck reader's end
+  std::size_t stream_records = std::string::npos;  // and before the stream-flow check
+  bool deck_read = false;
   std::string climate_name;
   bool bad_leaching_option = false;
   try {
     units.deck.open(directory / kDeckName, std::string(kDeckName));
     deck_lines = deck_lines_of(units.deck);
-    read_input_deck(units.deck, units.report, state->deck, state->slots, state->layers);
+    read_input_deck(units.deck, units.report, state->deck, state->slots, state->layers,
+                    &deck_problems);
+    deck_read = true;
+    reader_records = split_records(units.report.buffer()).size();
     check.site = site_of(*state);
     derive_occupancy_factor(state->deck);
     derive_mass_numbers(state->slots);
@@ -240,20 +224,34 @@ DeckCheck check_deck(const std::filesystem::path& directory,
       rescale_rainfall(state->deck.annual_precipitation, state->infiltration.rainfall_unit,
                        state->infiltration.climate, units.report);
     }
+    // The stream flow as the transport set-up raises it (from deck values alone).
+    derive_dilution_and_demands(state->deck, state->transport);
+    stream_records = split_records(units.report.buffer()).size();
+    check_stream_flow(state->deck, units.report, &stream_problems);
   } catch (const FatalStop&) {
-    // The report lines written before the stop name every problem.
+    // Each step has handed over its problems or written its report line.
   } catch (const InputError& error) {
     check.problems.emplace_back(error.what());
   }
   units.climate.close();
   units.deck.close();
-  // The deck copy: its heading (three records) and one record per deck line.
-  const std::size_t deck_copy_records = deck_lines.empty() ? 0 : 3 + deck_lines.size();
-  collect_report_lines(units.report.buffer(), deck_copy_records, deck_lines, state->deck,
-                       climate_name, check);
+  for (const DeckProblem& problem : deck_problems)
+    check.problems.push_back(located(deck_lines, problem));
+  if (deck_read) {
+    collect_report_lines(units.report.buffer(), reader_records, stream_records, deck_lines,
+                         state->deck, climate_name, check);
+  }
+  for (const DeckProblem& problem : stream_problems)
+    check.problems.push_back(located(deck_lines, problem));
   if (bad_leaching_option) {
     check.problems.push_back(
         problem_of(deck_lines, state->deck, "INVALID LEACHING PARAMETER", kDeckName));
+  }
+  // Warnings about every deck the reader got as far as its nuclide cards with.
+  if (state->deck.nuclide_count >= 1 && state->deck.nuclide_count <= kMaxNuclides) {
+    const std::vector<std::string> warnings =
+        deck_warnings(deck_lines, state->deck.nuclide_count, state->deck.application_years > 0);
+    check.warnings.insert(check.warnings.end(), warnings.begin(), warnings.end());
   }
   return check;
 }

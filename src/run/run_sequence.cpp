@@ -13,6 +13,7 @@
 #include "transport/groundwater_paths.h"
 #include "transport/initial_dnie_table.h"
 #include "transport/soil_loss.h"
+#include "transport/stream_flow_check.h"
 
 namespace kem {
 
@@ -46,6 +47,7 @@ void start_up(ModelState& state, RunUnits& units) {
   // 10. Path decay factors, dilution volumes, demands.
   derive_path_decay_factors(state.slots, state.transport);
   derive_dilution_and_demands(state.deck, state.transport);
+  check_stream_flow(state.deck, units.report);
   // 11. Chains and the initial in-growth table.
   assign_chains(state.slots);
   write_initial_dnie_tables(state.deck, state.slots, units.report, units.results);

@@ -1,0 +1,128 @@
+#include "run/deck_warnings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string_view>
+
+#include "deck/deck_fields.h"
+#include "deck/field_domains.h"
+#include "deck/slot_table.h"
+
+namespace kem {
+namespace {
+
+std::string number(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
+  return text;
+}
+
+std::string place(int line, int first, int last, std::string_view text) {
+  return "KEM.INP: line " + std::to_string(line) + ", columns " + std::to_string(first) + "-" +
+         std::to_string(last) + ": \"" + std::string(text) + "\": ";
+}
+
+std::string place(const FieldReading& r) {
+  return place(r.line, r.field->first_column, r.field->last_column, r.text);
+}
+
+std::string field_of(const FieldReading& r) {
+  std::string name(r.field->name);
+  if (r.slot != 0) name += " of " + r.nuclide;
+  return name;
+}
+
+bool has_exponent(std::string_view text) {
+  // A sign after the first character starts an exponent too ("1.5-3").
+  return text.find_first_of("EeDd") != std::string_view::npos ||
+         (text.size() > 1 && text.find_first_of("+-", 1) != std::string_view::npos);
+}
+
+// Warnings about one value as read.
+void add_value_warnings(const FieldReading& r, std::vector<std::string>& out) {
+  const DeckField& f = *r.field;
+  const std::string reads = field_of(r) + " reads as " + number(r.value);
+  if (f.name == "decay_constant" && r.value > 100.0f)
+    out.push_back(place(r) + reads + " 1/yr, above 100 per year");
+  if (f.name.find("porosity") != std::string_view::npos && r.value > 0.7f)
+    out.push_back(place(r) + reads + ", a porosity above 0.7");
+  if (f.name.starts_with("kd_") && r.value > 1.0e5f)
+    out.push_back(place(r) + reads + " mL/g, a distribution coefficient above 1e5 mL/g");
+  if (f.kind == FieldKind::real && !r.text.empty()) {
+    if (f.digits() > 0 && r.text.find('.') == std::string::npos)
+      out.push_back(place(r) + reads + ": without a decimal point its last " +
+                    std::to_string(f.digits()) + " digits are decimals (" + std::string(f.edit) +
+                    ")");
+    if (f.scale_factor != 0 && r.value != 0.0f && !has_exponent(r.text))
+      out.push_back(place(r) + reads + ": without an exponent the scale factor " +
+                    std::to_string(f.scale_factor) + "P divides it by 10; write it as " +
+                    "in 1.1600E-06");
+  }
+}
+
+std::string name_columns(std::string_view line) {
+  std::string name(line.substr(0, std::min<std::size_t>(8, line.size())));
+  name.resize(8, ' ');
+  return name;
+}
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The names of the property and risk cards against the inventory card's, and inventory
+// names that a radon parent's would be in upper case.
+void add_name_warnings(std::span<const std::string> lines, int count, bool application_mode,
+                       std::vector<std::string>& out) {
+  const NuclideCard block_a =
+      application_mode ? NuclideCard::a_application : NuclideCard::a_inventory;
+  static constexpr NuclideCard kLater[] = {NuclideCard::b1, NuclideCard::b2, NuclideCard::b3,
+                                           NuclideCard::c1, NuclideCard::c2, NuclideCard::c3,
+                                           NuclideCard::c4};
+  auto line_text = [&](int line) -> std::string_view {
+    if (line < 1 || static_cast<std::size_t>(line) > lines.size()) return {};
+    return lines[static_cast<std::size_t>(line - 1)];
+  };
+  for (int n = 1; n <= count; ++n) {
+    const int inventory_line = nuclide_card_line(block_a, count, n);
+    if (static_cast<std::size_t>(inventory_line) > lines.size()) return;
+    const std::string name = name_columns(line_text(inventory_line));
+    std::string upper = name;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (upper != name && std::find(kRadonParentNames.begin(), kRadonParentNames.end(), upper) !=
+                             kRadonParentNames.end()) {
+      out.push_back(place(inventory_line, 1, 8, trimmed(name)) + "nuclide_name " + trimmed(name) +
+                    " is not a radon parent: only the upper-case name " + trimmed(upper) +
+                    " starts the radon group");
+    }
+    for (const NuclideCard card : kLater) {
+      const int line = nuclide_card_line(card, count, n);
+      if (static_cast<std::size_t>(line) > lines.size()) continue;
+      const std::string other = name_columns(line_text(line));
+      if (other == name) continue;
+      const DeckField* field = fields_of_card(
+          *std::find_if(deck_cards().begin(), deck_cards().end(),
+                        [&](const DeckCard& c) { return c.nuclide_card == card; }))[0];
+      out.push_back(place(line, 1, 8, trimmed(other)) + std::string(field->name) + " " +
+                    trimmed(other) + " differs from " + trimmed(name) +
+                    " on the inventory card of nuclide " + std::to_string(n) + " (line " +
+                    std::to_string(inventory_line) + ")");
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> deck_warnings(std::span<const std::string> lines, int nuclide_count,
+                                       bool application_mode) {
+  std::vector<std::string> out;
+  for (const FieldReading& r : read_checked_fields(lines, nuclide_count, application_mode))
+    add_value_warnings(r, out);
+  add_name_warnings(lines, nuclide_count, application_mode, out);
+  return out;
+}
+
+}  // namespace kem
