@@ -1,8 +1,7 @@
 // One CSV file per table: a header row of names with their units, then the rows.
-#include <fstream>
-
 #include "cli/tool_error.h"
 #include "export/export_tables.h"
+#include "records/new_file.h"
 
 namespace kem::app {
 namespace {
@@ -30,17 +29,19 @@ std::vector<std::filesystem::path> write_csv_tables(const ResultsTables& results
   std::vector<std::filesystem::path> written;
   for (const Table& table : results.tables()) {
     std::filesystem::path path = out_dir / (table.name + ".csv");
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::string out;
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
-      out << (c ? "," : "") << csv_field(header_text(table.columns[c]));
+      out += (c ? "," : "") + csv_field(header_text(table.columns[c]));
     }
-    out << "\n";
+    out += "\n";
     for (const auto& row : table.rows) {
-      for (std::size_t c = 0; c < row.size(); ++c) out << (c ? "," : "") << cell_text(row[c]);
-      out << "\n";
+      for (std::size_t c = 0; c < row.size(); ++c) out += (c ? "," : "") + cell_text(row[c]);
+      out += "\n";
     }
-    out.close();
-    if (!out) throw ToolError("cannot write " + path.string());
+    // Under a temporary name, then renamed into place: never a partial file, never
+    // through a link.
+    if (std::string error = records::write_whole_file(path, out); !error.empty())
+      throw ToolError(error);
     written.push_back(path);
   }
   return written;

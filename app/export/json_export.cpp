@@ -1,11 +1,11 @@
 // One JSON file: the run as the deck describes it, then every table with its columns
 // (name and unit) and its rows as arrays; a value that is not finite is null.
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "cli/tool_error.h"
 #include "export/export_tables.h"
+#include "records/new_file.h"
 
 namespace kem::app {
 namespace {
@@ -52,10 +52,8 @@ std::filesystem::path write_json_tables(const ResultsTables& results,
   for (const Table& t : results.tables()) tables.push_back(table_json(t));
   nlohmann::json document = {{"run", run_json(results.run())}, {"tables", tables}};
   std::filesystem::path path = out_dir / "KEM.json";
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << document.dump(1) << "\n";
-  out.close();
-  if (!out) throw ToolError("cannot write " + path.string());
+  if (std::string error = records::write_whole_file(path, document.dump(1) + "\n"); !error.empty())
+    throw ToolError(error);
   return path;
 }
 

@@ -1,11 +1,15 @@
 // One workbook with a sheet per table: a bold header row of names with their units
 // (frozen), then the rows; numbers are cells of numbers, labels cells of text.
+#include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 #include "cli/tool_error.h"
 #include "export/export_tables.h"
+#include "records/new_file.h"
 
 namespace kem::app {
 namespace {
@@ -16,11 +20,59 @@ void check(lxw_error error, const std::filesystem::path& path) {
   }
 }
 
+// A directory of this process's own beside the workbook, where the library writes it under
+// a name that no one else can put a link at; removed with what it holds.
+class PrivateDirectory {
+ public:
+  explicit PrivateDirectory(const std::filesystem::path& beside) {
+    std::string name = (beside.parent_path() / ("." + beside.filename().string() + ".XXXXXX"));
+    if (::mkdtemp(name.data()) == nullptr) {
+      const int error = errno;
+      throw ToolError(beside.string() + ": cannot write: " + records::system_reason(error));
+    }
+    path_ = name;
+  }
+  ~PrivateDirectory() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  PrivateDirectory(const PrivateDirectory&) = delete;
+  PrivateDirectory& operator=(const PrivateDirectory&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Writes the workbook at `path`, a name in a private directory.
+void write_workbook(const ResultsTables& results, const std::filesystem::path& path);
+
 }  // namespace
 
 std::filesystem::path write_xlsx_workbook(const ResultsTables& results,
                                           const std::filesystem::path& out_dir) {
-  std::filesystem::path path = out_dir / "KEM.xlsx";
+  const std::filesystem::path path = out_dir / "KEM.xlsx";
+  // Written in a private directory, then renamed into place: never a partial workbook,
+  // never through a link.
+  const PrivateDirectory scratch(path);
+  const std::filesystem::path draft = scratch.path() / "KEM.xlsx";
+  try {
+    write_workbook(results, draft);
+  } catch (const ToolError& e) {
+    std::string message = e.what();
+    const std::string draft_name = draft.string();
+    if (const std::size_t at = message.find(draft_name); at != std::string::npos)
+      message.replace(at, draft_name.size(), path.string());
+    throw ToolError(message, e.status());
+  }
+  if (std::string error = records::rename_into_place(draft, path); !error.empty())
+    throw ToolError(error);
+  return path;
+}
+
+namespace {
+
+void write_workbook(const ResultsTables& results, const std::filesystem::path& path) {
   lxw_workbook* book = workbook_new(path.c_str());
   if (book == nullptr) throw ToolError("cannot create " + path.string());
   lxw_format* bold = workbook_add_format(book);
@@ -66,7 +118,7 @@ std::filesystem::path write_xlsx_workbook(const ResultsTables& results,
     throw;
   }
   check(workbook_close(book), path);
-  return path;
 }
 
+}  // namespace
 }  // namespace kem::app

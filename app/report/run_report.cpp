@@ -1,10 +1,10 @@
 #include "report/run_report.h"
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 
 #include "cli/tool_error.h"
+#include "records/new_file.h"
 
 namespace kem::app {
 namespace {
@@ -149,10 +149,10 @@ std::filesystem::path write_run_report(const std::filesystem::path& run_director
   ResultsTables results = read_results(run_directory);
   std::string text = build_run_report(results).render();
   std::filesystem::path path = run_directory / "KEM.html";
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) throw ToolError("cannot write " + path.string());
+  // Under a temporary name, then renamed into place: never a partial page, never through
+  // a link.
+  if (std::string error = records::write_whole_file(path, text); !error.empty())
+    throw ToolError(error);
   return path;
 }
 

@@ -5,24 +5,41 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
 #include "cli/cli.h"
 #include "kem/kem.h"
+#include "records/new_file.h"
 #include "results/results_file.h"
 #include "sweep/progress_bar.h"
 
 namespace kem::sweep {
 namespace {
 
+// Under a temporary name, then renamed into place: a link of that name is replaced,
+// never followed.
 void write_file(const std::filesystem::path& path, std::string_view bytes) {
-  std::filesystem::remove(path);  // a link of that name is removed, never followed
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+  if (std::string error = records::write_whole_file(path, bytes); !error.empty())
+    throw std::runtime_error(error);
+}
+
+// A directory of the sweep's own: made when missing, refused when a link (which would
+// take the sample's files, and the removal of its old ones, to another directory) or
+// anything but a directory stands at the name.
+void make_own_directory(const std::filesystem::path& dir) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(dir, ec);
+  if (status.type() == std::filesystem::file_type::symlink)
+    throw std::runtime_error(dir.string() + ": a link, not a directory of the sweep's own");
+  if (status.type() == std::filesystem::file_type::not_found) {
+    // Other threads or ranks may create it at the same moment.
+    std::filesystem::create_directory(dir, ec);
+  }
+  const std::filesystem::file_status now = std::filesystem::symlink_status(dir, ec);
+  if (now.type() != std::filesystem::file_type::directory)
+    throw std::runtime_error(dir.string() + ": cannot create the directory" +
+                             (ec ? ": " + ec.message() : std::string(": not a directory")));
 }
 
 }  // namespace
@@ -54,11 +71,8 @@ SampleResult run_sample(const SweepPlan& plan, const std::vector<OutputDef>& out
   SampleResult result;
   try {
     const std::filesystem::path dir = sample_directory(out, sample, plan.samples());
-    // Other threads or ranks may create the shared parents at the same moment.
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::is_directory(dir))
-      throw std::runtime_error("cannot create " + dir.string());
+    make_own_directory(dir.parent_path());
+    make_own_directory(dir);
     for (std::string_view stale : {"KEM.OUT", "KEM.GRP"}) std::filesystem::remove(dir / stale);
     write_file(dir / "KEM.INP", plan.deck_text(sample));
     if (climate.found && sample_needs_climate(plan, sample))

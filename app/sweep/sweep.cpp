@@ -5,6 +5,7 @@
 #include <numeric>
 #include <thread>
 
+#include "cli/tool_error.h"
 #include "sweep/sweep_results.h"
 
 namespace kem::sweep {
@@ -33,8 +34,22 @@ SweepRun describe_results(const SweepPlan& plan, const std::filesystem::path& ou
   return run;
 }
 
+void prepare_out_directory(const std::filesystem::path& out, records::DirectoryLock& lock) {
+  std::error_code ec;
+  if (std::filesystem::exists(out, ec) && !std::filesystem::is_directory(out, ec))
+    throw app::ToolError("kem sweep: --out " + out.string() + ": not a directory", 2);
+  std::filesystem::create_directories(out, ec);
+  if (ec)
+    throw app::ToolError(
+        "kem sweep: --out " + out.string() + ": cannot create the directory: " + ec.message(), 2);
+  if (std::string busy = lock.acquire(out); !busy.empty())
+    throw app::ToolError("kem sweep: " + busy, 2);
+}
+
 SweepRun run_sweep(const std::filesystem::path& sweep_file, const SweepOptions& options) {
   const SweepPlan plan = plan_sweep(read_sweep_file(sweep_file));
+  records::DirectoryLock lock;
+  prepare_out_directory(options.out, lock);
   const std::vector<OutputDef> outputs = sweep_outputs(plan.file.base);
   std::vector<int> all(static_cast<std::size_t>(plan.samples()));
   std::iota(all.begin(), all.end(), 0);

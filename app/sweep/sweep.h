@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "records/directory_lock.h"
 #include "sweep/sample_runner.h"
 
 namespace kem::sweep {
@@ -22,6 +23,10 @@ struct SweepRun {
   std::vector<std::filesystem::path> files;  // the results written
   std::vector<std::string> failures;         // one line per sample that did not complete
 };
+
+// Makes `out` (a usage error, status 2, when it stands as anything but a directory) and
+// takes its lock: one sweep at a time in an output directory.
+void prepare_out_directory(const std::filesystem::path& out, records::DirectoryLock& lock);
 
 // The number of processors this process may run on.
 int available_processors();

@@ -4,10 +4,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <numeric>
 
 #include "cli/tool_error.h"
+#include "records/new_file.h"
 #include "sweep/statistics.h"
 #include "sweep/sweep_page.h"
 
@@ -24,11 +24,11 @@ std::string csv_cell(std::string_view text) {
   return quoted + "\"";
 }
 
+// Under a temporary name, then renamed into place: never a partial file, never through a
+// link.
 void write_text(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  out.close();
-  if (!out) throw app::ToolError("kem sweep: cannot write " + path.string());
+  if (std::string error = records::write_whole_file(path, text); !error.empty())
+    throw app::ToolError("kem sweep: " + error);
 }
 
 std::string summary_csv(const std::vector<OutputDef>& outputs, const SweepSummary& summary) {

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "kem/kem.h"
+#include "records/directory_lock.h"
 #include "run/errors.h"
 #include "run/model_state.h"
 #include "run/run_sequence.h"
@@ -31,6 +32,10 @@ RunSummary summary_of(const ModelState& state, const RunUnits& units) {
 
 RunResult run_assessment(const std::filesystem::path& directory) {
   RunResult result;
+  // One run at a time in a directory: a second is refused before it touches a file.
+  records::DirectoryLock lock;
+  if (std::string busy = lock.acquire(directory); !busy.empty())
+    return {Outcome::output_error, busy};
   auto state = reset_model_state();
   RunUnits units;
   units.directory = directory;
