@@ -43,11 +43,13 @@ bool has_exponent(std::string_view text) {
 void add_value_warnings(const FieldReading& r, std::vector<std::string>& out) {
   const DeckField& f = *r.field;
   const std::string reads = field_of(r) + " reads as " + number(r.value);
-  if (f.name == "decay_constant" && r.value > 100.0f)
+  // Legal but unlikely: a value outside the domain is a problem of its own.
+  const bool legal = in_domain(f.domain, r.value);
+  if (legal && f.name == "decay_constant" && r.value > 100.0f)
     out.push_back(place(r) + reads + " 1/yr, above 100 per year");
-  if (f.name.find("porosity") != std::string_view::npos && r.value > 0.7f)
+  if (legal && f.name.find("porosity") != std::string_view::npos && r.value > 0.7f)
     out.push_back(place(r) + reads + ", a porosity above 0.7");
-  if (f.name.starts_with("kd_") && r.value > 1.0e5f)
+  if (legal && f.name.starts_with("kd_") && r.value > 1.0e5f)
     out.push_back(place(r) + reads + " mL/g, a distribution coefficient above 1e5 mL/g");
   if (f.kind == FieldKind::real && !r.text.empty()) {
     if (f.digits() > 0 && r.text.find('.') == std::string::npos)

@@ -12,7 +12,8 @@ namespace kem {
 // KEM.INP: line 32, columns 11-20: "150.": decay_constant of CO-60 reads as 150 1/yr,
 // above 100 per year
 // for a deck (`lines`) of `nuclide_count` nuclides: a decay constant above 100 per year,
-// a porosity above 0.7, a distribution coefficient above 1e5 mL/g, a number without a
+// a porosity above 0.7, a distribution coefficient above 1e5 mL/g (values in their
+// field's domain; the others are problems of their own), a number without a
 // decimal point in a field with implied decimals, a number without an exponent under a
 // scale factor, names on the property and risk cards that differ from the inventory
 // card's, and the lower-case name of a radon parent.

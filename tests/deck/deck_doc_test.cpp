@@ -47,14 +47,14 @@ std::string render_card(const DeckCard& card) {
           ? "Card " + std::to_string(card.card)
           : "Nuclide card " + std::string(nuclide_card_label(card.nuclide_card));
   out << "**" << title << "** (" << card.subject << "), read with `" << card.format << "`:\n\n";
-  out << "| Columns | Field | Edit | Unit | Meaning | Then |\n";
-  out << "|---|---|---|---|---|---|\n";
+  out << "| Columns | Field | Edit | Unit | Values | Meaning | Then |\n";
+  out << "|---|---|---|---|---|---|---|\n";
   for (const DeckField* f : fields_of_card(card)) {
     std::string edit(f->edit);
     if (f->scale_factor != 0) edit = std::to_string(f->scale_factor) + "P," + edit;
     out << "| " << f->first_column << "-" << f->last_column << " | `" << f->name << "` | " << edit
-        << " | " << cell(f->unit) << " | " << cell(f->meaning) << " | " << cell(f->after_read)
-        << " |\n";
+        << " | " << cell(f->unit) << " | " << domain_text(f->domain) << " | " << cell(f->meaning)
+        << " | " << cell(f->after_read) << " |\n";
   }
   return out.str();
 }
