@@ -1,0 +1,117 @@
+// The deck check's warnings: legal values a deck rarely means, numbers that read
+// otherwise than they are written, and names the reader takes otherwise than a writer
+// expects. Each row gives exactly its one warning, and a warning never fails the check.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "deck/deck_builder.h"
+#include "kem/kem.h"
+#include "support/test_support.h"
+
+namespace kem {
+namespace {
+
+using test::DeckBuilder;
+using test::TestNuclide;
+
+// CO-60 and SR-90 as in the domain tests: block B on lines 31-36, block C on 37-44.
+struct Deck {
+  DeckBuilder builder;
+  TestNuclide co = TestNuclide::plain("CO-60");
+  TestNuclide sr = TestNuclide::plain("SR-90");
+  // Line number and text of a card written over after the deck is built.
+  std::vector<std::pair<int, std::string>> names;
+  std::string text() const {
+    DeckBuilder b = builder;
+    b.add(co).add(sr);
+    std::vector<std::string> lines = b.lines();
+    for (const auto& [line, name] : names)
+      lines[static_cast<std::size_t>(line - 1)].replace(0, name.size(), name);
+    std::string t;
+    for (const std::string& l : lines) t += l + "\n";
+    return t;
+  }
+};
+
+TEST(DeckWarnings, EachSlipGivesOneWarningAndTheCheckStillPasses) {
+  struct Row {
+    int line;
+    std::function<void(Deck&)> change;
+    std::string warning;  // "" for none
+  };
+  const Row rows[] = {
+      {__LINE__, [](Deck&) {}, ""},
+      {__LINE__, [](Deck& d) { d.co.properties[0] = "150."; },
+       "KEM.INP: line 31, columns 11-20: \"150.\": decay_constant of CO-60 reads as 150 1/yr, "
+       "above 100 per year"},
+      {__LINE__, [](Deck& d) { d.builder.set("soil_porosity", "0.75"); },
+       "KEM.INP: line 21, columns 1-10: \"0.75\": soil_porosity reads as 0.75, a porosity "
+       "above 0.7"},
+      {__LINE__, [](Deck& d) { d.sr.kd[0] = "2.0E+05"; },
+       "KEM.INP: line 35, columns 11-20: \"2.0E+05\": kd_surface of SR-90 reads as 200000 mL/g, "
+       "a distribution coefficient above 1e5 mL/g"},
+      {__LINE__, [](Deck& d) { d.sr.kd[0] = "1.0E+05"; }, ""},
+      {__LINE__, [](Deck& d) { d.co.risk[0][0] = "25000E-13"; },
+       "KEM.INP: line 37, columns 12-22: \"25000E-13\": risk_factor_fatal_cancer_ingestion of "
+       "CO-60 reads as 2.5e-13: without a decimal point its last 4 digits are decimals (E11.4)"},
+      {__LINE__, [](Deck& d) { d.sr.risk[1][1] = "0.000000001"; },
+       "KEM.INP: line 42, columns 25-35: \"0.000000001\": "
+       "risk_factor_cancer_incidence_inhalation of SR-90 reads as 1e-10: without an exponent "
+       "the scale factor 1P divides it by 10; write it as in 1.1600E-06"},
+      {__LINE__,
+       [](Deck& d) {
+         d.names = {{36, "SR90    "}};
+       },
+       "KEM.INP: line 36, columns 1-8: \"SR90\": nuclide_name_b3 SR90 differs from SR-90 on the "
+       "inventory card of nuclide 2 (line 30)"},
+      {__LINE__,
+       [](Deck& d) {
+         d.names = {{39, "C0-60   "}};
+       },
+       "KEM.INP: line 39, columns 1-8: \"C0-60\": nuclide_name_c3 C0-60 differs from CO-60 on "
+       "the inventory card of nuclide 1 (line 29)"},
+      // The same name on all eight cards, a radon parent's in lower case: no radon group.
+      {__LINE__, [](Deck& d) { d.sr.name = "ra-226"; },
+       "KEM.INP: line 30, columns 1-8: \"ra-226\": nuclide_name ra-226 is not a radon parent: "
+       "only the upper-case name RA-226 starts the radon group"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    Deck deck;
+    row.change(deck);
+    const auto dir = test::make_run_directory("deck-warning-" + std::to_string(row.line));
+    test::write_file(dir / "KEM.INP", deck.text());
+    const DeckCheck check = check_deck(dir);
+    EXPECT_TRUE(check.ok()) << (check.problems.empty() ? "" : check.problems[0]);
+    if (row.warning.empty()) {
+      EXPECT_EQ(check.warnings, std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(check.warnings, std::vector<std::string>{row.warning});
+    }
+  }
+}
+
+// A deck with a problem still gets its warnings: they may explain the problem.
+TEST(DeckWarnings, AreGivenBesideTheProblems) {
+  Deck deck;
+  deck.co.exposure = {"0.5", "2.0000E-02"};  // 0.05 under 1P: above the deep coefficient
+  const auto dir = test::make_run_directory("deck-warning-with-problem");
+  test::write_file(dir / "KEM.INP", deck.text());
+  const DeckCheck check = check_deck(dir);
+  ASSERT_EQ(check.problems.size(), 1u);
+  EXPECT_EQ(check.problems[0],
+            "KEM.INP: line 40, columns 12-35: \"0.5   2.0000E-02\": SHALLOW EXPOSURE COEFFICIENT "
+            "OF CO-60 MUST LIE BETWEEN 0 AND THE DEEP EXPOSURE COEFFICIENT");
+  ASSERT_EQ(check.warnings.size(), 1u);
+  EXPECT_EQ(check.warnings[0],
+            "KEM.INP: line 40, columns 12-22: \"0.5\": shallow_exposure_coefficient of CO-60 "
+            "reads as 0.05: without an exponent the scale factor 1P divides it by 10; write it "
+            "as in 1.1600E-06");
+}
+
+}  // namespace
+}  // namespace kem
