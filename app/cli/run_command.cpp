@@ -11,6 +11,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -78,12 +79,21 @@ std::string summary_line(const RunSummary& s) {
 
 ClimateSupplyResult supply_climate_file(const std::filesystem::path& directory,
                                         const std::filesystem::path& climate_directory) {
+  std::string error;
+  std::optional<std::string> deck = read_deck(directory, error);
+  if (!deck) return {};  // the run reports the deck it cannot read
+  return supply_climate_file(directory, climate_directory, std::move(*deck));
+}
+
+ClimateSupplyResult supply_climate_file(const std::filesystem::path& directory,
+                                        const std::filesystem::path& climate_directory,
+                                        std::string deck_text) {
   ClimateSupplyResult result;
   // The deck read as a run reads it; its problems are the run's to report.
-  const DeckCheck deck = check_deck(directory);
-  if (!deck.site || deck.site->climate_file.empty()) return result;
-  result.file_name = deck.site->climate_file;
-  if (!is_regional(deck.site->climate_option)) {
+  const std::optional<SiteSummary> site = read_site(std::move(deck_text));
+  if (!site || site->climate_file.empty()) return result;
+  result.file_name = site->climate_file;
+  if (!is_regional(site->climate_option)) {
     result.what = ClimateSupply::users_file;
     return result;
   }
@@ -103,12 +113,17 @@ ClimateSupplyResult supply_climate_file(const std::filesystem::path& directory,
 }
 
 int run_in_directory(const std::filesystem::path& directory, const RunOptions& options) {
-  const ClimateSupplyResult climate = supply_climate_file(directory, climate_data_directory());
+  // The deck is read once, for the climate supply and the run (a pipe works).
+  std::string error;
+  std::optional<std::string> deck = read_deck(directory, error);
+  if (!deck) return report_outcome({Outcome::input_error, error});
+  const ClimateSupplyResult climate =
+      supply_climate_file(directory, climate_data_directory(), *deck);
   if (climate.what == ClimateSupply::copied && !options.quiet) {
     std::cout << "kem: copied the regional climate file " << climate.file_name << " into "
               << directory.string() << "\n";
   }
-  const RunResult result = run_assessment(directory);
+  const RunResult result = run_assessment(directory, std::move(*deck));
   std::cout.flush();
   const int status = report_outcome(result);
   if (status == 0 && result.summary && !options.quiet) {

@@ -34,5 +34,9 @@ struct ClimateSupplyResult {
 // fixed regional names, never a path from the deck.
 ClimateSupplyResult supply_climate_file(const std::filesystem::path& directory,
                                         const std::filesystem::path& climate_directory);
+// The same with the deck's bytes as read once by the caller.
+ClimateSupplyResult supply_climate_file(const std::filesystem::path& directory,
+                                        const std::filesystem::path& climate_directory,
+                                        std::string deck_text);
 
 }  // namespace kem::app

@@ -58,8 +58,18 @@ struct RunResult {
 
 /* Runs one assessment with its files in `directory`, without changing the working
    directory and without ending the process. Each call is independent; calls in
-   different directories may run on different threads at once. */
+   different directories may run on different threads at once. A run that finds another
+   run in `directory` (the lock file .kem.lock, held while a run lasts) is refused at once
+   as an output error that names the directory and the process holding it. */
 KEM_API RunResult run_assessment(const std::filesystem::path& directory);
+/* The same with the deck's bytes as read_deck gave them: KEM.INP is not read again (a
+   deck given on a pipe can be read only once). */
+KEM_API RunResult run_assessment(const std::filesystem::path& directory, std::string deck);
+
+/* Reads DIR/KEM.INP whole, as a run reads it: once, at most 64 MiB. A missing, unreadable
+   or larger deck gives no text and sets `error` to the run's input-error message. */
+KEM_API std::optional<std::string> read_deck(const std::filesystem::path& directory,
+                                             std::string& error);
 
 /* The exit status and messages of an outcome, as dkem and the command-line tool give
    them: 0 completed, 1 fatal stop (message on stdout), 2 input or output error (on
@@ -86,6 +96,10 @@ struct SiteSummary {
   float top_layer_thickness = 0.0f;    /* m, as used by the run */
   float bottom_layer_thickness = 0.0f; /* m */
 };
+
+/* The site as the deck's bytes describe it, read as a run reads the deck (no climate file
+   is read); none when the deck cannot be read or its values stop a run. */
+KEM_API std::optional<SiteSummary> read_site(std::string deck);
 
 struct DeckCheck {
   /* Every problem found, one line each, naming the file, the line and the columns where

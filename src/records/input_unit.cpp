@@ -1,5 +1,9 @@
 #include "records/input_unit.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -8,18 +12,40 @@
 
 namespace kem::records {
 
-void InputUnit::open(const std::filesystem::path& path, std::string display_name) {
-  close();
-  display_name_ = std::move(display_name);
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) throw InputError(display_name_ + ": cannot open the file");
+std::string read_input_file(const std::filesystem::path& path, const std::string& display_name) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw InputError(display_name + ": cannot open the file");
   std::string text;
   char chunk[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, got);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) throw InputError(display_name_ + ": cannot read the file");
+  bool failed = false;
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      failed = true;
+      break;
+    }
+    if (got == 0) break;
+    // One byte past the bound tells a larger file; nothing more is read.
+    if (text.size() + static_cast<std::size_t>(got) > kInputFileLimit) {
+      ::close(fd);
+      throw InputError(display_name + ": larger than 64 MiB, the most an input file may hold");
+    }
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  if (failed) throw InputError(display_name + ": cannot read the file");
+  return text;
+}
+
+void InputUnit::open(const std::filesystem::path& path, std::string display_name) {
+  std::string text = read_input_file(path, display_name);
+  open_text(std::move(text), std::move(display_name));
+}
+
+void InputUnit::open_text(std::string text, std::string display_name) {
+  close();
+  display_name_ = std::move(display_name);
   // Lines end with LF or CR LF; a last line without its line end still counts.
   std::size_t start = 0;
   while (start < text.size()) {
@@ -30,11 +56,13 @@ void InputUnit::open(const std::filesystem::path& path, std::string display_name
     lines_.emplace_back(text, start, end - start);
     start = next;
   }
+  text_ = std::move(text);
   open_ = true;
 }
 
 void InputUnit::close() {
   lines_.clear();
+  text_.clear();
   next_ = 0;
   open_ = false;
 }

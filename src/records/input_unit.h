@@ -31,11 +31,21 @@ class Target {
   std::size_t size_ = 0;
 };
 
+// The most an input file (a deck, a climate file) may hold: 64 MiB.
+inline constexpr std::size_t kInputFileLimit = std::size_t{64} << 20;
+
+// Reads a file whole, once (a pipe works), at most kInputFileLimit bytes: a missing,
+// unreadable or larger file is an InputError naming it by `display_name`.
+std::string read_input_file(const std::filesystem::path& path, const std::string& display_name);
+
 class InputUnit {
  public:
   InputUnit() = default;
-  // Opens an existing file; a missing or unreadable file is an InputError naming it.
+  // Opens an existing file (read_input_file); a missing, unreadable or too large file is an
+  // InputError naming it.
   void open(const std::filesystem::path& path, std::string display_name);
+  // Opens the bytes of a file that its caller has read already.
+  void open_text(std::string text, std::string display_name);
   void close();
   bool is_open() const { return open_; }
 
@@ -61,12 +71,15 @@ class InputUnit {
   const std::string& display_name() const { return display_name_; }
   // Number of the last line read (1-based; 0 before the first).
   int line_number() const { return static_cast<int>(next_); }
+  // The file's bytes as read.
+  const std::string& text() const { return text_; }
   // Every line of the file as it stands (without line ends).
   std::span<const std::string> lines() const { return lines_; }
 
  private:
   std::string display_name_;
   std::vector<std::string> lines_;
+  std::string text_;
   std::size_t next_ = 0;
   bool open_ = false;
 };

@@ -256,4 +256,18 @@ DeckCheck check_deck(const std::filesystem::path& directory,
   return check;
 }
 
+std::optional<SiteSummary> read_site(std::string deck) {
+  auto state = reset_model_state();
+  // The report is never opened: what is written stays in memory.
+  RunUnits units;
+  try {
+    units.deck.open_text(std::move(deck), std::string(kDeckName));
+    read_input_deck(units.deck, units.report, state->deck, state->slots, state->layers);
+    return site_of(*state);
+  } catch (const FatalStop&) {
+  } catch (const InputError&) {
+  }
+  return std::nullopt;
+}
+
 }  // namespace kem

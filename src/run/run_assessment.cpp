@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "kem/kem.h"
 #include "records/directory_lock.h"
+#include "records/input_unit.h"
 #include "run/errors.h"
 #include "run/model_state.h"
 #include "run/run_sequence.h"
@@ -30,7 +33,10 @@ RunSummary summary_of(const ModelState& state, const RunUnits& units) {
 
 }  // namespace
 
-RunResult run_assessment(const std::filesystem::path& directory) {
+namespace {
+
+// One run; `deck` holds the bytes of KEM.INP when its caller has read them.
+RunResult run_in(const std::filesystem::path& directory, std::optional<std::string> deck) {
   RunResult result;
   // One run at a time in a directory: a second is refused before it touches a file.
   records::DirectoryLock lock;
@@ -40,6 +46,7 @@ RunResult run_assessment(const std::filesystem::path& directory) {
   RunUnits units;
   units.directory = directory;
   try {
+    if (deck) units.deck.open_text(std::move(*deck), "KEM.INP");
     run_sequence(*state, units);
     result.summary = summary_of(*state, units);
   } catch (const FatalStop& stop) {
@@ -67,6 +74,25 @@ RunResult run_assessment(const std::filesystem::path& directory) {
     units.results.abandon();
   }
   return result;
+}
+
+}  // namespace
+
+RunResult run_assessment(const std::filesystem::path& directory) {
+  return run_in(directory, std::nullopt);
+}
+
+RunResult run_assessment(const std::filesystem::path& directory, std::string deck) {
+  return run_in(directory, std::move(deck));
+}
+
+std::optional<std::string> read_deck(const std::filesystem::path& directory, std::string& error) {
+  try {
+    return records::read_input_file(directory / "KEM.INP", "KEM.INP");
+  } catch (const InputError& e) {
+    error = e.what();
+  }
+  return std::nullopt;
 }
 
 int report_outcome(const RunResult& result) {

@@ -20,7 +20,7 @@ namespace kem {
 void start_up(ModelState& state, RunUnits& units) {
   // 2. Files and banner: units 5, 6 and 21 in this order. A missing deck ends the run
   // before the report and the results file are touched.
-  units.deck.open(units.directory / "KEM.INP", "KEM.INP");
+  if (!units.deck.is_open()) units.deck.open(units.directory / "KEM.INP", "KEM.INP");
   units.report.open(units.directory / "KEM.OUT", "KEM.OUT");
   units.results.open(units.directory / "KEM.GRP", "KEM.GRP");
   static const records::Format kBanner("(/,/,47X,'** LODRIX-NUV-KEM **',/,/,/)");
