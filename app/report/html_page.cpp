@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "report/chart_library.h"
+#include "results/utf8_text.h"
 
 namespace kem::app::html {
 namespace {
@@ -121,7 +122,9 @@ bool is_year_column(const std::string& name) {
 
 }  // namespace
 
-std::string escape(const std::string& text) {
+std::string escape(const std::string& raw) {
+  // The page declares UTF-8: text that is not is read as Latin-1.
+  const std::string text = utf8_text(raw);
   std::string out;
   out.reserve(text.size());
   for (char c : text) {

@@ -9,6 +9,7 @@
 #include "records/input_unit.h"
 #include "records/output_unit.h"
 #include "results/results_file.h"
+#include "results/utf8_text.h"
 #include "run/errors.h"
 #include "run/yearly_step.h"
 
@@ -67,8 +68,9 @@ RunInfo read_run_info(const std::filesystem::path& run_directory) {
     throw ToolError("KEM.INP: the model refuses this deck (see `kem check`)");
   }
   RunInfo run;
-  run.title = trimmed(values->run_title);
-  run.location = trimmed(values->site_location);
+  // The deck's text as UTF-8 for the pages and files made from it.
+  run.title = utf8_text(trimmed(values->run_title));
+  run.location = utf8_text(trimmed(values->site_location));
   run.simulation_years = values->simulation_years;
   run.report_offset = values->report_offset;
   run.report_interval = values->report_interval;
@@ -79,7 +81,8 @@ RunInfo read_run_info(const std::filesystem::path& run_directory) {
   run.infiltration_model = values->deep_infiltration_fraction <= 0.0f;
   run.radon_group = slots->radon_group;
   for (int n = 1; n <= slots->nuclide_count; ++n) {
-    run.nuclides.push_back(trimmed(slots->nuclide_name[static_cast<std::size_t>(n)].view()));
+    run.nuclides.push_back(
+        utf8_text(trimmed(slots->nuclide_name[static_cast<std::size_t>(n)].view())));
   }
   return run;
 }

@@ -6,6 +6,7 @@
 #include "cli/tool_error.h"
 #include "deck/deck_fields.h"
 #include "records/input_unit.h"
+#include "results/utf8_text.h"
 
 namespace kem::sweep {
 namespace {
@@ -95,8 +96,8 @@ BaseDeck parse_base_deck(std::string_view text, std::string display_name) {
                          2);
   const DeckField& name = deck_field("nuclide_name");
   for (int n = 1; n <= deck.nuclide_count; ++n)
-    deck.nuclides.push_back(
-        trim_right(columns(deck.lines[static_cast<std::size_t>(kRunWideCards + n - 1)], name)));
+    deck.nuclides.push_back(app::utf8_text(
+        trim_right(columns(deck.lines[static_cast<std::size_t>(kRunWideCards + n - 1)], name))));
   return deck;
 }
 
