@@ -27,7 +27,9 @@ std::string cell_text(const Cell& cell) {
 std::vector<std::filesystem::path> write_csv_tables(const ResultsTables& results,
                                                     const std::filesystem::path& out_dir) {
   std::vector<std::filesystem::path> written;
-  for (const Table& table : results.tables()) {
+  std::vector<Table> tables = results.tables();
+  tables.push_back(provenance_table(results.run()));
+  for (const Table& table : tables) {
     std::filesystem::path path = out_dir / (table.name + ".csv");
     std::string out;
     for (std::size_t c = 0; c < table.columns.size(); ++c) {

@@ -28,6 +28,27 @@ std::string number_text(double value) {
   return ec == std::errc() ? std::string(buffer, end) : std::string("NaN");
 }
 
+Table provenance_table(const RunInfo& run) {
+  Table table;
+  table.name = "provenance";
+  table.title = "Where these results come from: the run record KEM.RUN.json";
+  table.columns = {{"item", ""}, {"value", ""}};
+  if (!run.provenance) {
+    table.rows.push_back({std::string("run_record"),
+                          std::string("none: a run without KEM.RUN.json (an earlier version)")});
+    table.rows.push_back({std::string("deck_sha256_now"), run.deck_sha256});
+    return table;
+  }
+  const Provenance& p = *run.provenance;
+  const std::pair<const char*, std::string> items[] = {
+      {"kem_version", p.kem_version},       {"run_ended", p.ended},
+      {"deck_sha256", p.deck_sha256},       {"climate_file", p.climate_file},
+      {"climate_sha256", p.climate_sha256}, {"results_sha256", p.results_sha256},
+  };
+  for (const auto& [item, value] : items) table.rows.push_back({std::string(item), value});
+  return table;
+}
+
 std::vector<std::filesystem::path> export_tables(const ResultsTables& results, ExportFormat format,
                                                  const std::filesystem::path& out_dir) {
   std::error_code ec;

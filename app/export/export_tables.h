@@ -22,6 +22,10 @@ std::string header_text(const Column& column);
 // as "NaN", "Infinity" and "-Infinity".
 std::string number_text(double value);
 
+// Where the results come from (the run record's version, end of run and digests), as a
+// table of items and values: provenance.csv, the workbook's sheet "provenance".
+Table provenance_table(const RunInfo& run);
+
 // Writes into `out_dir` (created when missing) and returns the paths of the files
 // written: <table>.csv for each table, KEM.json, or KEM.xlsx. A ToolError when a file
 // cannot be written.

@@ -10,6 +10,20 @@
 namespace kem::app {
 namespace {
 
+// The run record the results were checked against; null for results without one.
+nlohmann::json provenance_json(const RunInfo& run) {
+  if (!run.provenance) return nullptr;
+  const Provenance& p = *run.provenance;
+  return {
+      {"kem_version", p.kem_version},
+      {"run_ended", p.ended},
+      {"deck_sha256", p.deck_sha256},
+      {"climate_file", p.climate_file.empty() ? nlohmann::json() : nlohmann::json(p.climate_file)},
+      {"climate_sha256",
+       p.climate_sha256.empty() ? nlohmann::json() : nlohmann::json(p.climate_sha256)},
+      {"results_sha256", p.results_sha256}};
+}
+
 nlohmann::json run_json(const RunInfo& run) {
   return {{"title", run.title},
           {"location", run.location},
@@ -20,7 +34,8 @@ nlohmann::json run_json(const RunInfo& run) {
           {"infiltration_model", run.infiltration_model},
           {"population_effect_years", run.population_effect_years},
           {"onsite_population", run.onsite_population},
-          {"local_population", run.local_population}};
+          {"local_population", run.local_population},
+          {"provenance", provenance_json(run)}};
 }
 
 nlohmann::json table_json(const Table& table) {

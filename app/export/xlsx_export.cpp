@@ -80,7 +80,9 @@ void write_workbook(const ResultsTables& results, const std::filesystem::path& p
   lxw_format* number = workbook_add_format(book);
   format_set_num_format(number, "0.00000E+00");
   try {
-    for (const Table& table : results.tables()) {
+    std::vector<Table> tables = results.tables();
+    tables.push_back(provenance_table(results.run()));
+    for (const Table& table : tables) {
       // Sheet names are the table names: at most 31 characters of [a-z0-9_].
       lxw_worksheet* sheet = workbook_add_worksheet(book, table.name.c_str());
       if (sheet == nullptr)

@@ -120,6 +120,14 @@ html::Page build_run_report(const ResultsTables& results) {
   html::Page page("KEM run report: " +
                   (run.title.empty() ? std::string("untitled run") : run.title));
   if (!run.location.empty()) page.add_paragraph(run.location);
+  page.add_paragraph(run.provenance
+                         ? "Run by kem " + run.provenance->kem_version + ", ended " +
+                               run.provenance->ended + " (UTC); deck KEM.INP SHA-256 " +
+                               run.provenance->deck_sha256 + ", results KEM.GRP SHA-256 " +
+                               run.provenance->results_sha256 + "."
+                         : "No run record (KEM.RUN.json): the results are shown as they stand; "
+                           "deck KEM.INP SHA-256 " +
+                               run.deck_sha256 + ".");
   page.add_key_figures(key_figures(results));
 
   page.add_heading("Onsite concentrations");

@@ -604,7 +604,11 @@ ResultsTables parse_results(std::string_view text, const RunInfo& run, std::stri
 
 ResultsTables read_results(const std::filesystem::path& run_directory) {
   RunInfo run = read_run_info(run_directory);
-  return parse_results(read_text_file(run_directory / "KEM.GRP"), run, "KEM.GRP");
+  const std::string results = read_text_file(run_directory / "KEM.GRP");
+  // Before the blocks are read by the deck's counts: a deck edited after the run would
+  // relabel or miscount them.
+  run.provenance = check_run_record(run_directory, run.deck_sha256, results);
+  return parse_results(results, run, "KEM.GRP");
 }
 
 }  // namespace kem::app

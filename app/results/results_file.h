@@ -40,6 +40,16 @@ struct Table {
   int find_row(std::string_view key, std::string_view value) const;
 };
 
+// Where a run's results come from: its run record KEM.RUN.json.
+struct Provenance {
+  std::string kem_version;     // the version that ran
+  std::string ended;           // UTC, "2026-12-25T07:50:01Z"
+  std::string deck_sha256;     // KEM.INP as the run read it
+  std::string climate_file;    // the climate file the run read, or empty
+  std::string climate_sha256;  // its digest
+  std::string results_sha256;  // KEM.GRP as the run wrote it
+};
+
 // What the deck tells a reader of the results file.
 struct RunInfo {
   std::string title;     // card 1, trailing blanks removed
@@ -54,6 +64,10 @@ struct RunInfo {
   bool infiltration_model = false;  // the deck asks for the infiltration model
   bool radon_group = false;
   std::vector<std::string> nuclides;  // slots 1..N, trailing blanks removed
+  std::string deck_sha256;            // KEM.INP as read now
+  // The run record the results were checked against; none for results without one (a
+  // run of an earlier version): they are read as they stand.
+  std::optional<Provenance> provenance;
 
   int nuclide_count() const { return static_cast<int>(nuclides.size()); }
   std::vector<int> report_years() const;
@@ -66,6 +80,13 @@ struct RunInfo {
 // Reads the deck KEM.INP of a run directory with the model's own reader. A deck the
 // model cannot read is a ToolError that carries the reader's message.
 RunInfo read_run_info(const std::filesystem::path& run_directory);
+
+// The run record of a run directory checked against the deck and the results file as they
+// stand: a ToolError when the deck was changed after the run ("KEM.INP was changed after
+// the run ...") or the results file is not the one the run wrote, or the record cannot be
+// read; none when there is no record.
+std::optional<Provenance> check_run_record(const std::filesystem::path& run_directory,
+                                           std::string_view deck_sha256, std::string_view results);
 
 struct PeakValue {
   double value = 0.0;

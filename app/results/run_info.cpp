@@ -8,6 +8,7 @@
 #include "deck/slot_table.h"
 #include "records/input_unit.h"
 #include "records/output_unit.h"
+#include "records/sha256.h"
 #include "results/results_file.h"
 #include "results/utf8_text.h"
 #include "run/errors.h"
@@ -68,6 +69,7 @@ RunInfo read_run_info(const std::filesystem::path& run_directory) {
     throw ToolError("KEM.INP: the model refuses this deck (see `kem check`)");
   }
   RunInfo run;
+  run.deck_sha256 = records::sha256_hex(deck.text());
   // The deck's text as UTF-8 for the pages and files made from it.
   run.title = utf8_text(trimmed(values->run_title));
   run.location = utf8_text(trimmed(values->site_location));

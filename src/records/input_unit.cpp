@@ -62,7 +62,6 @@ void InputUnit::open_text(std::string text, std::string display_name) {
 
 void InputUnit::close() {
   lines_.clear();
-  text_.clear();
   next_ = 0;
   open_ = false;
 }

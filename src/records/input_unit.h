@@ -71,7 +71,7 @@ class InputUnit {
   const std::string& display_name() const { return display_name_; }
   // Number of the last line read (1-based; 0 before the first).
   int line_number() const { return static_cast<int>(next_); }
-  // The file's bytes as read.
+  // The file's bytes as read; they stay after the unit is closed, until it is opened again.
   const std::string& text() const { return text_; }
   // Every line of the file as it stands (without line ends).
   std::span<const std::string> lines() const { return lines_; }

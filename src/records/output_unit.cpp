@@ -32,6 +32,7 @@ void OutputUnit::open(const std::filesystem::path& path, std::string display_nam
   buffer_.clear();
   written_ = 0;
   before_last_flush_ = 0;
+  inode_ = 0;
   fd_ = create_new_file(path);
   if (fd_ < 0) {
     const int error = errno;

@@ -37,6 +37,8 @@ class OutputUnit {
   // Closes without writing what is still buffered (after another unit failed); never throws.
   void abandon();
   bool is_open() const { return fd_ >= 0; }
+  // The file was created by the last open (it may have been closed or failed since).
+  bool created() const { return inode_ != 0; }
   // After a failure elsewhere in the run: the file, open or closed, is cut so that it no
   // longer ends with the last record written (the results file's closing record, which
   // would tell a complete run). Best effort; never throws.

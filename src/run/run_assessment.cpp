@@ -9,8 +9,10 @@
 #include "kem/kem.h"
 #include "records/directory_lock.h"
 #include "records/input_unit.h"
+#include "records/sha256.h"
 #include "run/errors.h"
 #include "run/model_state.h"
+#include "run/run_record.h"
 #include "run/run_sequence.h"
 
 namespace kem {
@@ -35,6 +37,20 @@ RunSummary summary_of(const ModelState& state, const RunUnits& units) {
 
 namespace {
 
+const char* outcome_name(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::completed:
+      return "completed";
+    case Outcome::fatal_stop:
+      return "fatal stop";
+    case Outcome::input_error:
+      return "input error";
+    case Outcome::output_error:
+      return "output error";
+  }
+  return "output error";
+}
+
 // One run; `deck` holds the bytes of KEM.INP when its caller has read them.
 RunResult run_in(const std::filesystem::path& directory, std::optional<std::string> deck) {
   RunResult result;
@@ -42,11 +58,16 @@ RunResult run_in(const std::filesystem::path& directory, std::optional<std::stri
   records::DirectoryLock lock;
   if (std::string busy = lock.acquire(directory); !busy.empty())
     return {Outcome::output_error, busy};
+  RunRecord record;
+  record.started = utc_now();
   auto state = reset_model_state();
   RunUnits units;
   units.directory = directory;
   try {
-    if (deck) units.deck.open_text(std::move(*deck), "KEM.INP");
+    // The deck is read once; the record's digest is of the bytes the run reads.
+    if (!deck) deck = records::read_input_file(directory / "KEM.INP", "KEM.INP");
+    record.deck_sha256 = records::sha256_hex(*deck);
+    units.deck.open_text(std::move(*deck), "KEM.INP");
     run_sequence(*state, units);
     result.summary = summary_of(*state, units);
   } catch (const FatalStop& stop) {
@@ -66,6 +87,23 @@ RunResult run_in(const std::filesystem::path& directory, std::optional<std::stri
       units.results.close();
     } catch (const OutputError& error) {
       result = {Outcome::output_error, error.what()};
+    }
+  }
+  // A run that replaced the report says so in its record; one that never came so far
+  // leaves the earlier run's files and record as they were.
+  if (units.report.created()) {
+    record.version = KEM_LIBRARY_VERSION;
+    record.ended = utc_now();
+    record.outcome = outcome_name(result.outcome);
+    record.reason = result.message;
+    if (!units.climate.display_name().empty()) {
+      record.climate_file = units.climate.display_name();
+      record.climate_sha256 = records::sha256_hex(units.climate.text());
+    }
+    record.report_sha256 = records::sha256_of_file(directory / "KEM.OUT").value_or("");
+    record.results_sha256 = records::sha256_of_file(directory / "KEM.GRP").value_or("");
+    if (std::string error = write_run_record(directory, record); !error.empty()) {
+      if (result.outcome != Outcome::output_error) result = {Outcome::output_error, error};
     }
   }
   if (result.outcome == Outcome::output_error) {

@@ -296,7 +296,7 @@ TEST(Export, XlsxIsAWorkbookWithOneSheetPerTable) {
        ++at) {
     ++sheets;
   }
-  EXPECT_EQ(sheets, results.tables().size());
+  EXPECT_EQ(sheets, results.tables().size() + 1);  // and the provenance sheet
   std::string workbook =
       shell_output("unzip -p '" + (out / "KEM.xlsx").string() + "' xl/workbook.xml");
   for (const Table& t : results.tables()) {
