@@ -9,7 +9,6 @@
 
 #include "cli/cli.h"
 #include "cli/commands.h"
-#include "cli/decay_constant_warnings.h"
 #include "kem/kem.h"
 
 namespace kem::app {
@@ -91,9 +90,6 @@ int check_directory(const std::filesystem::path& directory) {
   const DeckCheck check = check_deck(directory, climate_data_directory());
   for (const std::string& problem : check.problems) std::cout << problem << "\n";
   for (const std::string& warning : check.warnings) std::cout << "warning: " << warning << "\n";
-  // Warnings never fail the check.
-  for (const std::string& warning : decay_constant_warnings(directory / "KEM.INP"))
-    std::cout << "warning: " << warning << "\n";
   if (!check.ok()) {
     const std::size_t n = check.problems.size();
     std::cout << "kem check: " << n << (n == 1 ? " problem" : " problems") << " found in "

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 
 #include "deck/deck_fields.h"
 #include "deck/field_domains.h"
+#include "deck/nuclide_half_lives.h"
 #include "deck/slot_table.h"
 
 namespace kem {
@@ -61,6 +63,31 @@ void add_value_warnings(const FieldReading& r, std::vector<std::string>& out) {
                     std::to_string(f.scale_factor) + "P divides it by 10; write it as " +
                     "in 1.1600E-06");
   }
+}
+
+std::string number(double value, const char* format = "%.6g") {
+  char text[48];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// A decay constant more than 1 % from ln 2 / half-life of the library's nuclide of the
+// name on card B1, with the half-life the deck's value implies.
+void add_library_warning(const FieldReading& r, std::vector<std::string>& out) {
+  if (r.field->name != "decay_constant") return;
+  const auto nuclide = find_nuclide_half_life(r.nuclide);
+  if (!nuclide) return;
+  const double library = std::log(2.0) / nuclide->half_life_years;
+  const double deck = static_cast<double>(r.value);
+  const double apart = std::fabs(deck - library) / library;
+  if (!(apart > 0.01)) return;
+  std::string implied = "no decay";
+  if (deck > 0.0) implied = "a half-life of " + number(std::log(2.0) / deck) + " years";
+  out.push_back(place(r) + "decay_constant of " + r.nuclide + " reads as " + number(deck) +
+                " 1/yr, " + implied + ": " + number(100.0 * apart, "%.1f") +
+                " % from the nuclide library's " + number(library) + " 1/yr (" +
+                std::string(nuclide->source) + " of " + number(nuclide->half_life_years) +
+                " years)");
 }
 
 std::string name_columns(std::string_view line) {
@@ -121,8 +148,10 @@ void add_name_warnings(std::span<const std::string> lines, int count, bool appli
 std::vector<std::string> deck_warnings(std::span<const std::string> lines, int nuclide_count,
                                        bool application_mode) {
   std::vector<std::string> out;
-  for (const FieldReading& r : read_checked_fields(lines, nuclide_count, application_mode))
+  for (const FieldReading& r : read_checked_fields(lines, nuclide_count, application_mode)) {
     add_value_warnings(r, out);
+    add_library_warning(r, out);
+  }
   add_name_warnings(lines, nuclide_count, application_mode, out);
   return out;
 }

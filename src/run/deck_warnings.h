@@ -16,7 +16,8 @@ namespace kem {
 // field's domain; the others are problems of their own), a number without a
 // decimal point in a field with implied decimals, a number without an exponent under a
 // scale factor, names on the property and risk cards that differ from the inventory
-// card's, and the lower-case name of a radon parent.
+// card's, the lower-case name of a radon parent, and a decay constant more than 1 % from
+// the nuclide library's (deck/nuclide_half_lives.h) for the name of its card.
 std::vector<std::string> deck_warnings(std::span<const std::string> lines, int nuclide_count,
                                        bool application_mode);
 

@@ -1,6 +1,7 @@
 // The deck check's warnings: legal values a deck rarely means, numbers that read
-// otherwise than they are written, and names the reader takes otherwise than a writer
-// expects. Each row gives exactly its one warning, and a warning never fails the check.
+// otherwise than they are written, names the reader takes otherwise than a writer
+// expects, decay constants far from the nuclide library's. Each row gives exactly its
+// warnings, and a warning never fails the check.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +21,11 @@ using test::TestNuclide;
 
 // CO-60 and SR-90 as in the domain tests: block B on lines 31-36, block C on 37-44.
 struct Deck {
+  Deck() {
+    // Their own decay constants (ln 2 / half-life), as the nuclide library has them.
+    co.properties[0] = "0.13149";
+    sr.properties[0] = "0.024076";
+  }
   DeckBuilder builder;
   TestNuclide co = TestNuclide::plain("CO-60");
   TestNuclide sr = TestNuclide::plain("SR-90");
@@ -37,47 +43,63 @@ struct Deck {
   }
 };
 
-TEST(DeckWarnings, EachSlipGivesOneWarningAndTheCheckStillPasses) {
+TEST(DeckWarnings, EachSlipGivesItsWarningsAndTheCheckStillPasses) {
   struct Row {
     int line;
     std::function<void(Deck&)> change;
-    std::string warning;  // "" for none
+    std::vector<std::string> warnings;
   };
   const Row rows[] = {
-      {__LINE__, [](Deck&) {}, ""},
-      {__LINE__, [](Deck& d) { d.co.properties[0] = "150."; },
-       "KEM.INP: line 31, columns 11-20: \"150.\": decay_constant of CO-60 reads as 150 1/yr, "
-       "above 100 per year"},
-      {__LINE__, [](Deck& d) { d.builder.set("soil_porosity", "0.75"); },
-       "KEM.INP: line 21, columns 1-10: \"0.75\": soil_porosity reads as 0.75, a porosity "
-       "above 0.7"},
-      {__LINE__, [](Deck& d) { d.sr.kd[0] = "2.0E+05"; },
-       "KEM.INP: line 35, columns 11-20: \"2.0E+05\": kd_surface of SR-90 reads as 200000 mL/g, "
-       "a distribution coefficient above 1e5 mL/g"},
-      {__LINE__, [](Deck& d) { d.sr.kd[0] = "1.0E+05"; }, ""},
-      {__LINE__, [](Deck& d) { d.co.risk[0][0] = "25000E-13"; },
-       "KEM.INP: line 37, columns 12-22: \"25000E-13\": risk_factor_fatal_cancer_ingestion of "
-       "CO-60 reads as 2.5e-13: without a decimal point its last 4 digits are decimals (E11.4)"},
-      {__LINE__, [](Deck& d) { d.sr.risk[1][1] = "0.000000001"; },
-       "KEM.INP: line 42, columns 25-35: \"0.000000001\": "
-       "risk_factor_cancer_incidence_inhalation of SR-90 reads as 1e-10: without an exponent "
-       "the scale factor 1P divides it by 10; write it as in 1.1600E-06"},
+      {__LINE__, [](Deck&) {}, {}},
+      {__LINE__,
+       [](Deck& d) { d.co.properties[0] = "150."; },
+       {"KEM.INP: line 31, columns 11-20: \"150.\": decay_constant of CO-60 reads as 150 1/yr, "
+        "above 100 per year",
+        "KEM.INP: line 31, columns 11-20: \"150.\": decay_constant of CO-60 reads as 150 1/yr, a "
+        "half-life of 0.00462098 years: 113973.2 % from the nuclide library's 0.131495 1/yr (ln 2 "
+        "/ half-life of 5.2713 years)"}},
+      // 1 % from the library's value or less: no warning.
+      {__LINE__, [](Deck& d) { d.sr.properties[0] = "0.0243"; }, {}},
+      {__LINE__,
+       [](Deck& d) { d.sr.properties[0] = "0.0236"; },
+       {"KEM.INP: line 34, columns 11-20: \"0.0236\": decay_constant of SR-90 reads as 0.0236 "
+        "1/yr, a half-life of 29.3706 years: 2.0 % from the nuclide library's 0.024076 1/yr (ln "
+        "2 / half-life of 28.79 years)"}},
+      {__LINE__,
+       [](Deck& d) { d.builder.set("soil_porosity", "0.75"); },
+       {"KEM.INP: line 21, columns 1-10: \"0.75\": soil_porosity reads as 0.75, a porosity "
+        "above 0.7"}},
+      {__LINE__,
+       [](Deck& d) { d.sr.kd[0] = "2.0E+05"; },
+       {"KEM.INP: line 35, columns 11-20: \"2.0E+05\": kd_surface of SR-90 reads as 200000 mL/g, "
+        "a distribution coefficient above 1e5 mL/g"}},
+      {__LINE__, [](Deck& d) { d.sr.kd[0] = "1.0E+05"; }, {}},
+      {__LINE__,
+       [](Deck& d) { d.co.risk[0][0] = "25000E-13"; },
+       {"KEM.INP: line 37, columns 12-22: \"25000E-13\": risk_factor_fatal_cancer_ingestion of "
+        "CO-60 reads as 2.5e-13: without a decimal point its last 4 digits are decimals (E11.4)"}},
+      {__LINE__,
+       [](Deck& d) { d.sr.risk[1][1] = "0.000000001"; },
+       {"KEM.INP: line 42, columns 25-35: \"0.000000001\": "
+        "risk_factor_cancer_incidence_inhalation of SR-90 reads as 1e-10: without an exponent "
+        "the scale factor 1P divides it by 10; write it as in 1.1600E-06"}},
       {__LINE__,
        [](Deck& d) {
          d.names = {{36, "SR90    "}};
        },
-       "KEM.INP: line 36, columns 1-8: \"SR90\": nuclide_name_b3 SR90 differs from SR-90 on the "
-       "inventory card of nuclide 2 (line 30)"},
+       {"KEM.INP: line 36, columns 1-8: \"SR90\": nuclide_name_b3 SR90 differs from SR-90 on the "
+        "inventory card of nuclide 2 (line 30)"}},
       {__LINE__,
        [](Deck& d) {
          d.names = {{39, "C0-60   "}};
        },
-       "KEM.INP: line 39, columns 1-8: \"C0-60\": nuclide_name_c3 C0-60 differs from CO-60 on "
-       "the inventory card of nuclide 1 (line 29)"},
+       {"KEM.INP: line 39, columns 1-8: \"C0-60\": nuclide_name_c3 C0-60 differs from CO-60 on "
+        "the inventory card of nuclide 1 (line 29)"}},
       // The same name on all eight cards, a radon parent's in lower case: no radon group.
-      {__LINE__, [](Deck& d) { d.sr.name = "ra-226"; },
-       "KEM.INP: line 30, columns 1-8: \"ra-226\": nuclide_name ra-226 is not a radon parent: "
-       "only the upper-case name RA-226 starts the radon group"},
+      {__LINE__,
+       [](Deck& d) { d.sr.name = "ra-226"; },
+       {"KEM.INP: line 30, columns 1-8: \"ra-226\": nuclide_name ra-226 is not a radon parent: "
+        "only the upper-case name RA-226 starts the radon group"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
@@ -87,11 +109,7 @@ TEST(DeckWarnings, EachSlipGivesOneWarningAndTheCheckStillPasses) {
     test::write_file(dir / "KEM.INP", deck.text());
     const DeckCheck check = check_deck(dir);
     EXPECT_TRUE(check.ok()) << (check.problems.empty() ? "" : check.problems[0]);
-    if (row.warning.empty()) {
-      EXPECT_EQ(check.warnings, std::vector<std::string>{});
-    } else {
-      EXPECT_EQ(check.warnings, std::vector<std::string>{row.warning});
-    }
+    EXPECT_EQ(check.warnings, row.warnings);
   }
 }
 

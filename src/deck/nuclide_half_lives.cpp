@@ -1,8 +1,8 @@
-#include "cli/nuclide_half_lives.h"
+#include "deck/nuclide_half_lives.h"
 
 #include <array>
 
-namespace kem::app {
+namespace kem {
 namespace {
 
 // Half-lives from the evaluated nuclear data tables; a deck's decay constant of the
@@ -43,4 +43,4 @@ std::optional<NuclideHalfLife> find_nuclide_half_life(std::string_view name) {
   return std::nullopt;
 }
 
-}  // namespace kem::app
+}  // namespace kem
