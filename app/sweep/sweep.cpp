@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "cli/tool_error.h"
+#include "sweep/sweep_manifest.h"
 #include "sweep/sweep_results.h"
 
 namespace kem::sweep {
@@ -50,6 +51,9 @@ SweepRun run_sweep(const std::filesystem::path& sweep_file, const SweepOptions& 
   const SweepPlan plan = plan_sweep(read_sweep_file(sweep_file));
   records::DirectoryLock lock;
   prepare_out_directory(options.out, lock);
+  clear_earlier_sweep(options.out, options.force);
+  // Written first, so that an interrupted sweep's files are known to the next one.
+  write_manifest(options.out, sweep_file, plan, false);
   const std::vector<OutputDef> outputs = sweep_outputs(plan.file.base);
   std::vector<int> all(static_cast<std::size_t>(plan.samples()));
   std::iota(all.begin(), all.end(), 0);
@@ -59,6 +63,7 @@ SweepRun run_sweep(const std::filesystem::path& sweep_file, const SweepOptions& 
   const std::vector<SampleResult> results = run_samples(plan, outputs, options.out, all, runner);
   SweepRun run = describe_results(plan, options.out, results);
   run.files = write_sweep_results(plan, outputs, results, options.out);
+  write_manifest(options.out, sweep_file, plan, true);
   return run;
 }
 

@@ -15,6 +15,7 @@ struct SweepOptions {
   int jobs = 0;  // threads; 0: one per processor the process may use
   std::filesystem::path out = "out";
   bool progress = false;
+  bool force = false;  // replace the files an earlier sweep's manifest lists in `out`
 };
 
 struct SweepRun {

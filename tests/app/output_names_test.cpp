@@ -19,6 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kOutside = "a file outside the run directory\n";
+// A sweep manifest that lists nothing, so that --force removes nothing.
+constexpr const char* kEmptyManifest = "sweep-manifest.json";
+constexpr std::string_view kNothingListed = R"({"files": [], "directories": []})";
 
 struct ToolResult {
   int status = 0;
@@ -71,8 +74,9 @@ TEST(OutputNames, WhatStandsAtAnOutputNameIsReplacedOrRefusedNeverWrittenThrough
   const std::vector<std::string> json = {"export", "{dir}", "-f", "json"};
   const std::vector<std::string> xlsx = {"export", "{dir}", "-f", "xlsx"};
   const std::vector<std::string> report = {"report", "{dir}"};
+  // Into an --out whose manifest lists nothing: --force removes nothing there.
   const std::vector<std::string> sweep = {"sweep", "{dir}/sweep.toml", "--jobs", "1",
-                                          "--out", "{dir}/out"};
+                                          "--out", "{dir}/out",        "--force"};
   const Row rows[] = {
       {__LINE__, csv, "grand_totals.csv", AtName::link_outside},
       {__LINE__, csv, "grand_totals.csv", AtName::dangling_link},
@@ -110,6 +114,7 @@ TEST(OutputNames, WhatStandsAtAnOutputNameIsReplacedOrRefusedNeverWrittenThrough
         fs::create_directories(name / "inside");
         break;
     }
+    if (row.command == sweep) test::write_file(dir / "out" / kEmptyManifest, kNothingListed);
     const std::set<std::string> before = names_in(name.parent_path());
     std::vector<std::string> args;
     for (std::string arg : row.command) {
@@ -162,8 +167,9 @@ TEST(OutputNames, SweepRefusesLinksAtItsOwnDirectories) {
     for (const char* f : {"KEM.INP", "KEM.OUT", "KEM.GRP"}) fs::copy_file(dir / f, elsewhere / f);
     fs::create_directories((dir / "out" / row.link).parent_path());
     fs::create_directory_symlink(elsewhere, dir / "out" / row.link);
-    const ToolResult result = kem(
-        {"sweep", (dir / "sweep.toml").string(), "--jobs", "1", "--out", (dir / "out").string()});
+    test::write_file(dir / "out" / kEmptyManifest, kNothingListed);
+    const ToolResult result = kem({"sweep", (dir / "sweep.toml").string(), "--jobs", "1", "--out",
+                                   (dir / "out").string(), "--force"});
     EXPECT_EQ(result.status, row.status) << result.err;
     EXPECT_NE(result.err.find(row.err), std::string::npos) << result.err;
     for (const char* f : {"KEM.INP", "KEM.OUT", "KEM.GRP"})
