@@ -106,8 +106,13 @@ struct DeckCheck {
      the problem lies in one: "KEM.INP: line 12, columns 11-20: "-5": LENGTH PARALLEL
      TO AQUIFER MUST BE POSITIVE". Empty: the deck is fit to run. */
   std::vector<std::string> problems;
-  /* Report lines after which a run goes on (the invalid-combination lines of the
-     atmospheric dispersion settings), in the same form. */
+  /* What never fails the check, in the same form: report lines after which a run goes on
+     (the invalid-combination lines of the atmospheric dispersion settings), then values
+     that are legal but unlikely (a decay constant above 100 per year or more than 1 %
+     from the nuclide library's, a porosity above 0.7, a distribution coefficient above
+     1e5 mL/g), numbers that read otherwise than written (no decimal point under implied
+     decimals, no exponent under a scale factor), names on the property or risk cards
+     that differ from the inventory card's and radon parents' names in lower case. */
   std::vector<std::string> warnings;
   /* Set when the deck was read and passed the deck checks (the dispersion settings, the
      leaching option and the climate file are checked after it is set). */
