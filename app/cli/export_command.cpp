@@ -50,7 +50,11 @@ void add_export_command(CLI::App& app, int& status) {
       "and writes one CSV file per table (annual_transport.csv, environment_onsite.csv,\n"
       "pathway_risk.csv, ..., grand_totals.csv), or KEM.json, or the workbook KEM.xlsx with\n"
       "one sheet per table. Headers give each column's name and unit in brackets.\n"
-      "A results file without its closing record (a run that did not complete) is refused.\n"
+      "A results file without its closing record (a run that did not complete) is refused,\n"
+      "and so are results whose deck or results file no longer match the run record\n"
+      "DIR/KEM.RUN.json; provenance.csv (the sheet provenance, KEM.json's run.provenance)\n"
+      "says which version ran, when, and the digests. Each file is written under a\n"
+      "temporary name and renamed into place (a link at its name is replaced).\n"
       "Exit status: 0 written, 1 refused or unwritable, 2 usage error.");
   cmd->callback([&status, options] { status = export_directory(*options); });
 }

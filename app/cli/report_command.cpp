@@ -18,7 +18,9 @@ void add_report_command(CLI::App& app, int& status) {
       "Writes DIR/KEM.html, one self-contained page (it needs no network): the site in a few\n"
       "numbers, charts of the onsite and local concentrations (well, stream, air) and of the\n"
       "collective fatal cancer rate by pathway over the report years, and the key tables of\n"
-      "the end of the run. A results file without its closing record is refused.\n"
+      "the end of the run, and where the results come from (the run record KEM.RUN.json).\n"
+      "A results file without its closing record, or whose deck or results file no longer\n"
+      "match the run record, is refused.\n"
       "Exit status: 0 written, 1 refused or unwritable, 2 usage error.");
   cmd->callback([&status, directory] {
     try {

@@ -146,7 +146,9 @@ void add_run_command(CLI::App& app, int& status) {
       "1 to 4) that DIR lacks, the shipped file is copied into DIR first; a file that is there\n"
       "is never overwritten, and the user's INFIL.INP is never supplied.\n"
       "Exit status: 0 completed, 1 fatal stop (message on standard output), 2 unreadable\n"
-      "input (message on standard error) or usage error.");
+      "input (message on standard error), an output that cannot be written, DIR in use by\n"
+      "another run (the lock file DIR/.kem.lock) or usage error. The run record\n"
+      "DIR/KEM.RUN.json says how the run ended.");
   cmd->callback([&status, directory, options] { status = run_in_directory(*directory, *options); });
 }
 
