@@ -53,6 +53,12 @@ struct RunResult {
 
   Outcome outcome = Outcome::completed;
   std::string message;
+  /* A fatal stop: the text of the report's error line that caused it (for several, the
+     first; the guard's "NON-FINITE RESULT IN YEAR 5, ANNUAL SUMMARY, CO-60, KEM.GRP"), and
+     that line's number in KEM.OUT (1-based; 0 for a stop that wrote no error line, whose
+     reason is then its own message's). Empty and 0 for every other outcome. */
+  std::string stop_reason;
+  int stop_report_line = 0;
   std::optional<RunSummary> summary; /* set when the run completed */
 };
 

@@ -4,16 +4,11 @@
 #include <utility>
 
 #include "deck/field_domains.h"
-#include "records/format.h"
+#include "records/report_errors.h"
 #include "run/errors.h"
 
 namespace kem {
 namespace {
-
-void write_error(records::OutputUnit& report, std::string_view text) {
-  static const records::Format kError("(/,'*** ERROR :***  ',A)");
-  report.write(kError, {text});
-}
 
 DeckProblem run_wide_problem(std::string_view field, std::string_view text) {
   return field_problem(deck_field(field), std::string(text));
@@ -24,9 +19,14 @@ DeckProblem run_wide_problem(std::string_view field, std::string_view text) {
 void stop_on_problems(records::OutputUnit& report, std::vector<DeckProblem> problems,
                       std::vector<DeckProblem>* kept) {
   if (problems.empty()) return;
-  for (const DeckProblem& problem : problems) write_error(report, problem.text);
+  // The stop's reason is the first error line; the others follow it in the report.
+  int first_line = 0;
+  for (const DeckProblem& problem : problems) {
+    const int line = records::write_error_line(report, problem.text);
+    if (first_line == 0) first_line = line;
+  }
   if (kept != nullptr) kept->insert(kept->end(), problems.begin(), problems.end());
-  throw FatalStop{};
+  throw FatalStop(FatalStop::kDefaultMessage, problems.front().text, first_line);
 }
 
 void check_nuclide_count(records::OutputUnit& report, const DeckValues& v,

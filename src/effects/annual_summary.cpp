@@ -61,6 +61,8 @@ void write_annual_summary(ModelState& state, records::OutputUnit& report,
   const float runoff_volume = state.year.runoff_volume;
   const float failure_percent = water.cap_failure_this_year * 100.0f;
 
+  records::WriteContext& context = report.context();
+  context.enter("ANNUAL SUMMARY");
   report.write(kTitle, {year});
   report.write(kGeometry, {g.active_soil_depth, g.top_layer_thickness, g.bottom_layer_thickness});
   report.write(kWater, {failure_percent, water.waste_water_depth, runoff_volume,
@@ -82,6 +84,7 @@ void write_annual_summary(ModelState& state, records::OutputUnit& report,
   auto row = [&](int n, std::initializer_list<float> values) {
     line.clear();
     record.clear();
+    context.row = slots.nuclide_name[n].view();
     line.push(slots.nuclide_name[n].view());
     for (float v : values) {
       line.push(v);
@@ -90,6 +93,7 @@ void write_annual_summary(ModelState& state, records::OutputUnit& report,
     report.write(kLine, line);
     results.write(kRecord, record);
   };
+  context.enter("NUCLIDE TRANSPORT INFORMATION");
   for (int n = 1; n <= slots.last_nuclide_slot(); ++n) {
     float runoff = release.stream_input_onsite[n] - release.site_overflow[n];
     const float at_boundary_well = year_cell(release.aquifer_arrival[n], year);
@@ -107,12 +111,14 @@ void write_annual_summary(ModelState& state, records::OutputUnit& report,
   // The concentration tables list the nuclide slots and the last slot.
   auto reported = [&](int n) { return slots.is_nuclide_slot(n) || n == slots.last_slot(); };
 
+  context.enter("ONSITE ENVIRONMENTAL CONCENTRATIONS");
   report.write(kOnsiteHeading, {});
   for (int n = 1; n <= slots.last_slot(); ++n) {
     if (!reported(n)) continue;
     row(n, {c.surface_soil_conc[n], release.pore_water_conc[n], c.onsite_air_conc[n],
             c.onsite_well_conc[n], c.onsite_stream_conc[n]});
   }
+  context.enter("LOCAL POPULATION ENVIRONMENTAL CONCENTRATIONS");
   report.write(kLocalHeading, {});
   for (int n = 1; n <= slots.last_slot(); ++n) {
     if (!reported(n)) continue;

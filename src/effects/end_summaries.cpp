@@ -34,6 +34,7 @@ void triples_row(const NuclideName& name, std::initializer_list<Triple> triples,
   static const Format kRecord("(3(2(A1,1P,E12.5),A1,0P,I5))");
   ValueList line;
   ValueList record;
+  report.context().row = name.view();
   line.push(name.view());
   for (const Triple& t : triples) {
     line.push(t.average);
@@ -61,6 +62,7 @@ void concentrations(ModelState& state, OutputUnit& report, OutputUnit& results) 
   const int y = state.deck.simulation_years;
   const float years = static_cast<float>(y);
 
+  report.context().enter("MAXIMUM AND AVERAGE ONSITE CONCENTRATIONS");
   report.write(kOnsiteHeading, {1, y});
   for (int n = 1; n <= slots.last_slot(); ++n) {
     s.onsite_well_conc_sum[n] = s.onsite_well_conc_sum[n] / years;
@@ -77,6 +79,7 @@ void concentrations(ModelState& state, OutputUnit& report, OutputUnit& results) 
                 report, results);
   }
 
+  report.context().enter("MAXIMUM AND AVERAGE OFFSITE CONCENTRATIONS");
   report.write(kOffsiteHeading, {1, y});
   for (int n = 1; n <= slots.last_slot(); ++n) {
     s.local_well_conc_sum[n] = s.local_well_conc_sum[n] / years;
@@ -107,6 +110,7 @@ void food_row(const NuclideName& name, std::initializer_list<float> values, Outp
   static const Format kRecord("(1P,12(A1,E12.5))");
   ValueList line;
   ValueList record;
+  report.context().row = name.view();
   line.push(name.view());
   for (float v : values) {
     line.push(v);
@@ -133,6 +137,7 @@ void foods_and_intakes(ModelState& state, OutputUnit& report, OutputUnit& result
   const RunningSums& s = state.sums;
   FoodState& f = state.foods;
 
+  report.context().enter("CONCENTRATION IN FOODS DUE TO ATMOSPHERIC DEPOSITION");
   report.write(kAirHeading, {});
   report.write(food_columns(), {});
   for (int n = 1; n <= slots.last_slot(); ++n) {
@@ -147,6 +152,7 @@ void foods_and_intakes(ModelState& state, OutputUnit& report, OutputUnit& result
              report, results);
   }
 
+  report.context().enter("CONCENTRATION IN FOODS DUE TO IRRIGATION");
   report.write(kIrrigationHeading, {});
   report.write(food_columns(), {});
   for (int n = 1; n <= slots.last_slot(); ++n) {
@@ -180,17 +186,21 @@ void intake_tables(ModelState& state, OutputUnit& report, OutputUnit& results) {
   const float pon = state.deck.onsite_population;
   const float poff = state.deck.local_population;
 
+  report.context().enter("ANNUAL ONSITE INTAKE");
   report.write(kOnsiteHeading, {});
   for (int n = 1; n <= slots.last_slot(); ++n) {
     if (!reported(slots, n)) continue;
+    report.context().row = slots.nuclide_name[n].view();
     const float ingestion = in.onsite_ingestion_intake[n] * pon;
     const float inhalation = in.onsite_inhalation_intake[n] * pon;
     report.write(kLine, {slots.nuclide_name[n].view(), ingestion, inhalation});
     results.write(kRecord, {kTab, ingestion, kTab, inhalation});
   }
+  report.context().enter("ANNUAL OFFSITE INTAKE");
   report.write(kOffsiteHeading, {});
   for (int n = 1; n <= slots.last_slot(); ++n) {
     if (!reported(slots, n)) continue;
+    report.context().row = slots.nuclide_name[n].view();
     const float ingestion = in.local_ingestion_intake[n] * poff;
     const float inhalation = in.local_inhalation_intake[n] * poff;
     report.write(kLine, {slots.nuclide_name[n].view(), ingestion, inhalation});
@@ -208,9 +218,11 @@ void aggregates(const ModelState& state, OutputUnit& report, OutputUnit& results
   static const Format kRecord("(1P,12(A1,E12.5))");
   const SlotTable& slots = state.slots;
   const RunningSums& s = state.sums;
+  report.context().enter("AGGREGATED VALUES OF RADIOACTIVITY");
   report.write(kHeading, {state.deck.simulation_years});
   for (int n = 1; n <= slots.last_slot(); ++n) {
     if (!reported(slots, n)) continue;
+    report.context().row = slots.nuclide_name[n].view();
     report.write(kLine, {slots.nuclide_name[n].view(), s.pumped_from_wells[n],
                          s.pumped_from_stream[n], s.left_site_bottom[n], s.overflowed_site[n],
                          s.released_to_atmosphere[n], s.released_from_basin[n]});
@@ -234,6 +246,7 @@ void water_fraction_and_collective(ModelState& state, OutputUnit& report, Output
   const float pon = deck.onsite_population;
   const float poff = deck.local_population;
 
+  report.context().enter("FRACTION OF TOTAL INGESTION DUE TO WATER");
   report.write(kHeading, {});
   for (int n = 1; n <= slots.last_slot(); ++n) {
     const float external = s.external_exposure_sum[n] / years;
@@ -247,6 +260,7 @@ void water_fraction_and_collective(ModelState& state, OutputUnit& report, Output
           (poff + pon);
     }
     if (slots.is_nuclide_slot(n)) {
+      report.context().row = slots.nuclide_name[n].view();
       report.write(kLine, {slots.nuclide_name[n].view(), fraction});
       results.write(kRecord, {kTab, fraction});
     }
@@ -272,11 +286,13 @@ void maximum_collective_exposure(const ModelState& state, OutputUnit& report, Ou
   static const Format kRadonUnit("(119X,'(IN PERS-BQ/M**3)')");
   const SlotTable& slots = state.slots;
   const RunningSums& s = state.sums;
+  report.context().enter("MAXIMUM ANNUAL COLLECTIVE EXPOSURE");
   report.write(kHeading, {});
   ValueList line;
   ValueList record;
   for (int n = 1; n <= slots.last_slot(); ++n) {
     if (!reported(slots, n)) continue;
+    report.context().row = slots.nuclide_name[n].view();
     line.clear();
     record.clear();
     line.push(slots.nuclide_name[n].view());

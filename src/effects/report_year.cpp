@@ -16,6 +16,7 @@ void health_effects_summary(ModelState& state, records::OutputUnit& report,
 
 void write_end_of_run(ModelState& state, records::OutputUnit& report,
                       records::OutputUnit& results) {
+  report.context().after_years = true;
   write_end_summaries(state, report, results);
   health_effects_summary(state, report, results, 0);
   write_residual_summaries(state.slots, state.deck, state.layers, state.sums, state.effects, report,

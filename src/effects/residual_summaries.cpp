@@ -39,10 +39,12 @@ void millennium_table(const SlotTable& slots, const RunningSums& sums, records::
       "'SIXTH',5X,'SEVENTH',5X,'EIGHTH',5X,'NINTH',6X,'TENTH',/,10X,10(' MILLENNIUM'))");
   static const Format kRecord("(1P,12(A1,E12.5))");
   static const Format kLine("(1X,A8,1X,12(1X,1P,E10.4))");
+  report.context().enter("RESIDUAL RADIOACTIVITY RELEASED WITH THE STREAM WATER");
   report.write(kHeading, {});
   ValueList record;
   ValueList line;
   for (int n = 1; n <= slots.last_nuclide_slot(); ++n) {
+    report.context().row = slots.nuclide_name[n].view();
     record.clear();
     line.clear();
     line.push(slots.nuclide_name[n].view());
@@ -64,9 +66,11 @@ void in_transit_table(const SlotTable& slots, const Layers& layers, RunningSums&
   static const Format kLine("(1X,A8,6X,1P,E11.4,20X,1P,E11.4,16X,1P,E11.4)");
   // The threshold is the single-precision constant, widened for the comparison.
   const double kNegligible = static_cast<double>(1.0e-20f);
+  report.context().enter("RESIDUAL RADIOACTIVITY IN TRANSIT");
   report.write(kHeading, {});
   for (int n = 1; n <= slots.last_slot(); ++n) {
     if (!slots.is_nuclide_slot(n) && n != slots.last_slot()) continue;
+    report.context().row = slots.nuclide_name[n].view();
     double& transit = sums.millennium_release[n][kTransitBin];
     if (transit < kNegligible) transit = 0.0;
     results.write(kRecord, {kTab, transit, kTab, layers.total_inventory[n], kTab,
@@ -93,6 +97,7 @@ void residual_effects_table(const SlotTable& slots, EffectsState& e, records::Ou
   static const Format kRecord("(1P,12(A1,E12.5))");
   const double genetic_factor = static_cast<double>(e.genetic_factor);
   const double generations = static_cast<double>(e.genetic_generations);
+  report.context().enter("HEALTH EFFECTS RESULTING FROM RESIDUAL RADIOACTIVITY");
   report.write(kHeading, {});
   e.residual_effects_total = 0.0;
   e.residual_genetic_total = 0.0;
@@ -117,6 +122,7 @@ void residual_effects_table(const SlotTable& slots, EffectsState& e, records::Ou
     // The table shows the nuclides and the slot before the last (with a radon group the
     // fifth radon slot).
     if (slots.is_nuclide_slot(n) || n == slots.last_slot() - 1) {
+      report.context().row = slots.nuclide_name[n].view();
       report.write(kLine, {slots.nuclide_name[n].view(), e.residual_release_dnie_total[n],
                            slots.residual_conversion_factor[n], e.residual_health_effects[n]});
       results.write(kRecord,
@@ -145,8 +151,10 @@ void summary_table(const SlotTable& slots, const DeckValues& deck, const Running
   static const Format kTotals("(1X,'TOTALS:',2X,1P,3E11.4,66X,1P,E11.4)");
   const int y = deck.simulation_years;
   const float population = deck.local_population + deck.onsite_population;
+  report.context().enter("SUMMARY TABLE");
   report.write(kHeading, {y, y, y, y, y});
   for (int n = 1; n <= slots.last_nuclide_slot(); ++n) {
+    report.context().row = slots.nuclide_name[n].view();
     const float individual = e.nuclide_fatal[n] * e.lifetime / population;
     report.write(kLine, {slots.nuclide_name[n].view(), individual, e.nuclide_fatal[n],
                          e.nuclide_genetic[n], sums.pumped_from_wells[n],
@@ -160,6 +168,7 @@ void summary_table(const SlotTable& slots, const DeckValues& deck, const Running
                             e.residual_release_dnie_total[n], kTab, e.residual_health_effects[n]});
   }
   const float individual = e.total_fatal * e.lifetime / population;
+  report.context().row = "TOTALS";
   report.write(kTotals, {individual, e.total_fatal, e.total_genetic, e.residual_effects_total});
   results.write(kRecord, {kTab, individual, kTab, e.total_fatal, kTab, e.total_genetic, kTab,
                           e.residual_effects_total});
@@ -195,6 +204,7 @@ void health_impacts(const DeckValues& deck, const EffectsState& e, records::Outp
   const double grand_genetic = static_cast<double>(gp) + e.residual_genetic_total;
   const float ip = e.total_incidence * yp;
   const double grand_incidence = static_cast<double>(ip) + e.residual_incidence_total;
+  report.context().enter("SUMMARY OF HEALTH IMPACTS");
   report.write(kEffects, {e.residual_effects_total, years, hp, grand_effects});
   report.write(kGenetic, {e.residual_genetic_total, years, gp, grand_genetic});
   report.write(kIncidence, {e.residual_incidence_total, years, ip, grand_incidence});

@@ -56,10 +56,43 @@ float ratio_percent(float x, float divisor) {
   return x / divisor * 100.0f;
 }
 
+// The columns of the nuclide tables: the nuclide slots, then the total.
+struct NuclideColumns {
+  const SlotTable* slots;
+  int nn;
+};
+
+std::string_view nuclide_column(const void* columns, int index) {
+  const auto& c = *static_cast<const NuclideColumns*>(columns);
+  return index < c.nn ? c.slots->nuclide_name[index + 1].view() : kTotalName;
+}
+
 class RowWriter {
  public:
-  RowWriter(int nn, OutputUnit& report, OutputUnit& results)
-      : nn_(nn), report_(report), results_(results) {}
+  RowWriter(const SlotTable& slots, OutputUnit& report, OutputUnit& results)
+      : nn_(slots.last_nuclide_slot()),
+        report_(report),
+        results_(results),
+        columns_{&slots, slots.last_nuclide_slot()} {}
+  RowWriter(const RowWriter&) = delete;
+  RowWriter& operator=(const RowWriter&) = delete;
+  // The column names go with the writer.
+  ~RowWriter() {
+    records::WriteContext& context = report_.context();
+    if (context.columns == &columns_) {
+      context.column_name = nullptr;
+      context.columns = nullptr;
+    }
+  }
+
+  // A table whose columns are the nuclides; `row` names its rows.
+  void enter(const char* table) {
+    records::WriteContext& context = report_.context();
+    context.enter(table);
+    context.column_name = nuclide_column;
+    context.columns = &columns_;
+  }
+  void row(std::string_view label) { report_.context().row = label; }
 
   void report_row(const Format& f, const Row& row, bool with_total = true) {
     list_.clear();
@@ -99,6 +132,7 @@ class RowWriter {
   OutputUnit& results_;
   ValueList list_;
   std::string label_;
+  NuclideColumns columns_;
 };
 
 // One of the two detailed tables: v per nuclide slot and internal pathway, V per
@@ -136,6 +170,7 @@ void write_table(const SlotTable& slots, const TableData& t, PerSlot<float>& rad
   };
   for (const Internal& in :
        {Internal{"- INGESTION", kIngestion}, Internal{"- INHALATION", kInhalation}}) {
+    w.row(in.label.substr(2));
     pathway_row(in.label, in.p);
     for (int n = 1; n <= nn; ++n) radon_share[n] = 0.0f;
     for (int n = 1; n <= nn; ++n) {
@@ -166,6 +201,7 @@ void write_table(const SlotTable& slots, const TableData& t, PerSlot<float>& rad
 
   for (const Internal& ex :
        {Internal{"- AIR IMMERSION", kAirImmersion}, Internal{"- GROUND SURFACE", kGroundSurface}}) {
+    w.row(ex.label.substr(2));
     pathway_row(ex.label, ex.p);
     for (int n = 1; n <= nn; ++n) {
       const float air = t.v[n][kAirImmersion];
@@ -181,6 +217,7 @@ void write_table(const SlotTable& slots, const TableData& t, PerSlot<float>& rad
 
   // Internal and external lines; each percentage record follows the next line's record.
   Row internal_share;
+  w.row("INTERNAL");
   for (int n = 1; n <= nn; ++n) row.value[n] = t.v[n][kIngestion] + t.v[n][kInhalation];
   row.total = t.internal;
   w.labelled_row("- INTERNAL", row);
@@ -191,6 +228,7 @@ void write_table(const SlotTable& slots, const TableData& t, PerSlot<float>& rad
   w.report_row(kOfAll, internal_share);
 
   Row external_share;
+  w.row("EXTERNAL");
   for (int n = 1; n <= nn; ++n) row.value[n] = t.v[n][kGroundSurface] + t.v[n][kAirImmersion];
   row.total = t.external;
   w.labelled_row("- EXTERNAL", row);
@@ -201,6 +239,7 @@ void write_table(const SlotTable& slots, const TableData& t, PerSlot<float>& rad
   external_share.total = ratio_percent(t.external, t.all);
   w.report_row(kOfAll, external_share);
 
+  w.row("TOTAL OVER ALL PATHWAYS");
   for (int n = 1; n <= nn; ++n) row.value[n] = t.nuclide_total[n];
   row.total = t.all;
   w.report_row(kTotalRow, row);
@@ -218,9 +257,10 @@ void write_table(const SlotTable& slots, const TableData& t, PerSlot<float>& rad
 void write_risk_summaries(const SlotTable& slots, const EffectsState& e, OutputUnit& report,
                           OutputUnit& results, int flag) {
   const int nn = slots.last_nuclide_slot();
-  RowWriter w(nn, report, results);
+  RowWriter w(slots, report, results);
   ValueList list;
 
+  report.context().enter("PATHWAY RISK SUMMARY");
   report.write(kPathwayHeader, {});
   const float fatal[] = {e.pathway_fatal[kIngestion],
                          e.pathway_fatal[kInhalation],
@@ -257,16 +297,21 @@ void write_risk_summaries(const SlotTable& slots, const EffectsState& e, OutputU
   fatal_row.total = e.all_pathway_fatal;
   genetic_row.total = e.all_pathway_genetic;
 
+  w.enter("NUCLIDE RISK SUMMARY");
   if (flag != 0) {
+    w.row("GENETIC RISKS");
     w.record(genetic_row);
     return;
   }
   w.names(kNuclideHeader, slots);
+  w.row("COLLECTIVE FATAL CANCER");
   w.report_row(kFatalRow, fatal_row);
   w.record(fatal_row);
+  w.row("GENETIC RISKS");
   w.report_row(kGeneticRow, genetic_row);
   w.record(genetic_row);
   if (slots.radon_group) {
+    w.row("% FROM RN-222");
     Row share;
     for (int n = 1; n <= nn; ++n) share.value[n] = e.radon_share[n];
     // A run without fatal effects has no share of them.
@@ -278,8 +323,9 @@ void write_risk_summaries(const SlotTable& slots, const EffectsState& e, OutputU
 
 void write_nuclide_risk_tables(const SlotTable& slots, EffectsState& e, OutputUnit& report,
                                OutputUnit& results) {
-  RowWriter w(slots.last_nuclide_slot(), report, results);
+  RowWriter w(slots, report, results);
 
+  w.enter("FATAL CANCER RATE (DEATHS/YR)");
   report.write(kFatalTitle, {});
   w.names(kNuclideHeader, slots);
   report.write(kPathwaysLabel, {});
@@ -288,6 +334,7 @@ void write_nuclide_risk_tables(const SlotTable& slots, EffectsState& e, OutputUn
                         e.external_fatal, e.all_pathway_fatal, e.nuclide_fatal, slots.radon_group},
               e.radon_share, w);
 
+  w.enter("COLLECTIVE GENETIC EFFECT (EFFECTS/YR)");
   report.write(kGeneticTitle, {});
   w.names(kGeneticHeader, slots);
   report.write(kPathwaysLabel, {});

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "records/format.h"
+#include "records/report_errors.h"
 #include "records/value.h"
 #include "run/errors.h"
 
@@ -172,9 +173,7 @@ void rescale_rainfall(float annual_precipitation, float rainfall_unit, ClimateYe
   }
   year.rainfall_total = total;
   if (total == 0.0f) {
-    static const records::Format kNoRain("(/,'*** ERROR :***  CLIMATE FILE HOLDS NO RAINFALL')");
-    report.write(kNoRain, {});
-    throw FatalStop();
+    records::stop_with_error(report, "CLIMATE FILE HOLDS NO RAINFALL");
   }
   for (int m = 1; m <= kMonths; ++m) {
     for (int d = 1; d <= kDaysInMonth[m]; ++d) {

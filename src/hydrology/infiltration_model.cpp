@@ -186,6 +186,7 @@ void write_set_up(const HourParameters& p, const DeckValues& deck, const Infiltr
       "=',16X,F10.2,/,10X,'EQUIVALENT UPWARD DIFFUSIVITY =',11X,E12.2,' M**2/HR',/,10X,"
       "'EQUIVALENT UPWARD HYDRAULIC CONDUCTIVITY =',E12.2,' M/HR',/,10X,'TIME STEP FOR "
       "MODEL =',23X,F10.2,' HR',/)");
+  report.context().enter("TRENCH CHARACTERISTICS");
   report.write(kTitle, {});
   report.write(kGeometry, {model.snowmelt_coefficient, p.thickness, deck.slope_length,
                            deck.top_layer_slope, deck.top_layer_permeability});
@@ -203,6 +204,7 @@ void write_model_year(int y, const ModelYearTotals& year, const WaterStores& sto
       "/,4X,3(1P,E11.2),/)");
   static const records::Format kChange("(' CHANGE OF TOTAL ANNUAL INFILTRATION=',1P,E11.2)");
   static const records::Format kRecord("(A1,I5,1P,8(A1,E12.5))");
+  report.context().enter("INFILTRATION MODEL");
   report.write(kTotals, {y, year.precipitation, year.evaporation, year.runoff, year.infiltration});
   report.write(kStores, {stores.pellicular_deficit, stores.gravity_deficit, stores.snow_storage});
   report.write(kChange, {change});

@@ -27,6 +27,7 @@ void derive_waste_zone_water(DeckValues& deck, WaterState& water, records::Outpu
 
   static const records::Format kSaturation(
       "(9X,'DEGREE OF SATURATION = ',F6.3,/,9X,'RESIDUAL SATURATION  = ',F6.3)");
+  report.context().enter("DEGREE OF SATURATION");
   report.write(kSaturation, {saturation, residual});
   static const records::Format kSaturationRecord("(1P,12(A1,E12.5))");
   results.write(kSaturationRecord, {records::kTab, saturation, records::kTab, residual});

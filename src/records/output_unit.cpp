@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 
 #include "records/new_file.h"
 #include "run/errors.h"
@@ -33,6 +34,7 @@ void OutputUnit::open(const std::filesystem::path& path, std::string display_nam
   written_ = 0;
   before_last_flush_ = 0;
   inode_ = 0;
+  lines_written_ = 0;
   fd_ = create_new_file(path);
   if (fd_ < 0) {
     const int error = errno;
@@ -80,7 +82,12 @@ void OutputUnit::withdraw_tail() {
 }
 
 void OutputUnit::write(const Format& format, std::span<const Value> values) {
-  render(format, values, buffer_);
+  if (guard_report_ != nullptr) {
+    for (const Value& v : values) {
+      if (v.kind() == Value::Kind::real && !std::isfinite(v.real())) refuse_non_finite(values);
+    }
+  }
+  lines_written_ += render(format, values, buffer_);
   if (fd_ >= 0 && buffer_.size() >= kFlushSize) flush();
 }
 

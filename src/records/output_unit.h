@@ -13,12 +13,14 @@
 
 #include "records/format.h"
 #include "records/value.h"
+#include "records/write_context.h"
 
 namespace kem::records {
 
 // Renders one write statement into `out` (records ended with CR LF). The one place that
 // knows the output editing rules.
-void render(const Format& format, std::span<const Value> values, std::string& out);
+// Returns the number of records it ended.
+int render(const Format& format, std::span<const Value> values, std::string& out);
 
 class OutputUnit {
  public:
@@ -49,20 +51,36 @@ class OutputUnit {
   }
   void write(const Format& format, std::span<const Value> values);
 
+  // A run's units refuse a value that is not finite: the report (`report`, this unit or
+  // another) gets "*** ERROR :***  NON-FINITE RESULT <what was being written>" and the run
+  // makes a fatal stop; nothing of the refused write statement is written. A unit not
+  // guarded writes such values the way Fortran does. Every unit guarded for one report
+  // shares the report's context.
+  void guard_against_non_finite(OutputUnit& report);
+  // What is being written; shared with the report when the unit is guarded.
+  WriteContext& context() { return context_ != nullptr ? *context_ : own_context_; }
+  // Records ended so far: the line number of the last record written (1-based).
+  int lines_written() const { return lines_written_; }
+
   // Everything written so far and still buffered (tests and in-memory use).
   const std::string& buffer() const { return buffer_; }
   const std::filesystem::path& path() const { return path_; }
 
  private:
   void flush();
+  [[noreturn]] void refuse_non_finite(std::span<const Value> values);
   [[noreturn]] void fail(const char* what, int error);
   int fd_ = -1;
   std::filesystem::path path_;
   std::string display_name_;
   std::string buffer_;
-  std::size_t written_ = 0;            // bytes in the file: whole buffers that went out
-  std::size_t before_last_flush_ = 0;  // bytes in the file before the last buffer went out
-  unsigned long long inode_ = 0;       // the file created, told from one put at its name later
+  std::size_t written_ = 0;             // bytes in the file: whole buffers that went out
+  std::size_t before_last_flush_ = 0;   // bytes in the file before the last buffer went out
+  unsigned long long inode_ = 0;        // the file created, told from one put at its name later
+  int lines_written_ = 0;               // records ended since the file was opened
+  OutputUnit* guard_report_ = nullptr;  // the report that a refused value is told in
+  WriteContext* context_ = nullptr;     // the shared context of a guarded unit
+  WriteContext own_context_;
 };
 
 }  // namespace kem::records

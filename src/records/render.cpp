@@ -47,7 +47,7 @@ void edit_value(const Format& format, const FormatItem& item, const Value& v, in
 
 }  // namespace
 
-void render(const Format& format, std::span<const Value> values, std::string& out) {
+int render(const Format& format, std::span<const Value> values, std::string& out) {
   const std::vector<FormatItem>& items = format.items();
   const int count = static_cast<int>(items.size());
   std::size_t next_value = 0;
@@ -56,11 +56,13 @@ void render(const Format& format, std::span<const Value> values, std::string& ou
   int repeats_left[kMaxDepth];
   int depth = 0;
   bool took_value = false;  // a value was taken since the last (re)start
+  int records = 0;          // record ends appended
   int i = 0;
   for (;;) {
     if (i == count) {  // the final right parenthesis
       if (next_value == values.size() || !took_value) break;
       out.append(kRecordEnd);
+      ++records;
       pending_blanks = 0;
       took_value = false;
       i = format.reversion_point();
@@ -80,6 +82,7 @@ void render(const Format& format, std::span<const Value> values, std::string& ou
         break;
       case FormatItem::Kind::slash:
         out.append(kRecordEnd);
+        ++records;
         pending_blanks = 0;
         break;
       case FormatItem::Kind::scale:
@@ -88,7 +91,7 @@ void render(const Format& format, std::span<const Value> values, std::string& ou
       case FormatItem::Kind::data:
         if (next_value == values.size()) {
           out.append(kRecordEnd);
-          return;
+          return records + 1;
         }
         if (pending_blanks > 0) {
           out.append(static_cast<std::size_t>(pending_blanks), ' ');
@@ -112,6 +115,7 @@ void render(const Format& format, std::span<const Value> values, std::string& ou
     ++i;
   }
   out.append(kRecordEnd);
+  return records + 1;
 }
 
 }  // namespace kem::records

@@ -72,6 +72,8 @@ RunResult run_in(const std::filesystem::path& directory, std::optional<std::stri
     result.summary = summary_of(*state, units);
   } catch (const FatalStop& stop) {
     result = {Outcome::fatal_stop, stop.what()};
+    result.stop_reason = stop.reason;
+    result.stop_report_line = stop.report_line;
   } catch (const InputError& error) {
     result = {Outcome::input_error, error.what()};
   } catch (const OutputError& error) {

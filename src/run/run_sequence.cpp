@@ -23,10 +23,14 @@ void start_up(ModelState& state, RunUnits& units) {
   if (!units.deck.is_open()) units.deck.open(units.directory / "KEM.INP", "KEM.INP");
   units.report.open(units.directory / "KEM.OUT", "KEM.OUT");
   units.results.open(units.directory / "KEM.GRP", "KEM.GRP");
+  // No value that is not finite is ever written by a run.
+  units.report.guard_against_non_finite(units.report);
+  units.results.guard_against_non_finite(units.report);
   static const records::Format kBanner("(/,/,47X,'** LODRIX-NUV-KEM **',/,/,/)");
   units.report.write(kBanner, {});
 
-  // 3. Input deck and its echo.
+  // 3. Input deck and its echo (the deck's values as read are finite).
+  units.report.context().enter("INPUT ECHO");
   read_input_deck(units.deck, units.report, state.deck, state.slots, state.layers);
   // 4. Occupancy factor and mass numbers.
   derive_occupancy_factor(state.deck);

@@ -195,6 +195,7 @@ void simulate_year(ModelState& state, RunUnits& units, int year) {
   YearState& ys = state.year;
 
   ys.current_year = year;
+  units.report.context().year = year;
   ys.current_year_real = static_cast<float>(year);
   ys.saved_layer_geometry = state.layers.geometry;
   ys.resuspension_factor = resuspension_factor(year, deck);

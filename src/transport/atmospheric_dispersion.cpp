@@ -7,7 +7,7 @@
 
 #include "ground/zero_limit.h"
 #include "records/format.h"
-#include "run/errors.h"
+#include "records/report_errors.h"
 #include "transport/tabulated_functions.h"
 
 namespace kem {
@@ -83,10 +83,8 @@ float roughness_function(float x, float z0) {
   return std::log(c1 * std::pow(x, d1)) - std::log(c2 * std::pow(x, d2) + 1.0f);
 }
 
-void write_undefined_factor(records::OutputUnit& report) {
-  static const records::Format kUndefined(
-      "(/,'*** ERROR :***  UNDEFINED ATMOSPHERIC DISPERSION FACTOR')");
-  report.write(kUndefined, {});
+[[noreturn]] void stop_undefined_factor(records::OutputUnit& report) {
+  records::stop_with_error(report, "UNDEFINED ATMOSPHERIC DISPERSION FACTOR");
 }
 
 }  // namespace
@@ -168,8 +166,7 @@ float atmospheric_exposure_factor(float x, ReleaseType type, DeckValues& deck,
 
   // No table row or column exists for these: the factor has no defined value.
   if (is < 1 || is > 6 || it > 6) {
-    write_undefined_factor(report);
-    throw FatalStop();
+    stop_undefined_factor(report);
   }
 
   const bool particulate = type == ReleaseType::particulate;
@@ -188,8 +185,7 @@ float atmospheric_exposure_factor(float x, ReleaseType type, DeckValues& deck,
   const float factor =
       std::exp(-(h * h) / 2.0f / sigma / sigma) * depletion * kSectorConstant / sigma / x / u;
   if (!std::isfinite(factor)) {
-    write_undefined_factor(report);
-    throw FatalStop();
+    stop_undefined_factor(report);
   }
   return factor;
 }

@@ -59,6 +59,7 @@ void write_initial_transport_table(DeckValues& deck, SlotTable& slots, Transport
   const float base_step =
       deck.contaminated_area /
       (static_cast<float>(transport.arrival_spread_count) * deck.length_parallel * u);
+  report.context().enter("INITIAL TRANSPORT CALCULATIONS");
   report.write(kHeader, {});
 
   records::ValueList row;
@@ -110,6 +111,7 @@ void write_initial_transport_table(DeckValues& deck, SlotTable& slots, Transport
     const float local_time = deck.local_well_distance * horizontal_retardation / u;
 
     row.clear();
+    report.context().row = slots.nuclide_name[n].view();
     row.push(slots.nuclide_name[n].view());
     record.clear();
     for (const float value : {vertical_retardation, vertical_time, vertical_factor,

@@ -33,11 +33,13 @@ void write_initial_dnie_tables(const DeckValues& deck, SlotTable& slots,
   records::ValueList record;
   for (const int year : initial_dnie_years(deck.simulation_years)) {
     for (int n = 1; n <= slots.last_slot(); ++n) evaluate_dnie_factors(n, year, slots);
+    report.context().enter("DAUGHTER NUCLIDE IN-GROWTH FACTORS");
     report.write(kHeader, {year});
     for (int slot = 1; slot <= slots.last_nuclide_slot(); ++slot) {
       const std::size_t n = static_cast<std::size_t>(slot);
       row.clear();
       record.clear();
+      report.context().row = slots.nuclide_name[n].view();
       row.push(slots.nuclide_name[n].view());
       for (int j = 1; j <= kPathways; ++j) {
         const float factor = slots.dnie_factor[n][static_cast<std::size_t>(j)];

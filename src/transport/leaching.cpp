@@ -61,7 +61,10 @@ float layer_concentration(int n, const LayerWater& layer, float& pool, const Lea
                           Layers& layers) {
   const int k = layer.k;
   const int option = deck.leaching_option;
-  if (option < 1 || option > 3) throw FatalStop(" *** ERROR ***  INVALID LEACHING PARAMETER");
+  if (option < 1 || option > 3) {
+    // The stop's own message on standard output; the report has no line of it.
+    throw FatalStop(" *** ERROR ***  INVALID LEACHING PARAMETER", "INVALID LEACHING PARAMETER");
+  }
   float& dissolved = layers.dissolved_inventory[k][n];
   const float freed = release_from_container(
       terms.degraded, layers.initial_absorbing_inventory[k][n], layers.absorbing_inventory[k][n]);

@@ -219,6 +219,7 @@ void write_radon_results(float flux_total, float diffusive_total, float advectiv
   static const records::Format kRecord("(1P,A1,E12.5)");
   // The yearly step hands over the indoor total already weighted by the time indoors.
   const float indoor = indoor_fraction > 0.0f ? indoor_total / indoor_fraction : 0.0f;
+  report.context().enter("RADON RESULTS");
   report.write(kBlock, {flux_total, diffusive_total, advective_total, indoor});
   for (float v : {flux_total, diffusive_total, advective_total, indoor}) {
     results.write(kRecord, {records::kTab, v});

@@ -29,6 +29,7 @@ void write_startup_summary(const DeckValues& deck, const SlotTable& slots, const
       "' BQ/M^3 PER BQ/SEC')");
   static const records::Format kRecord("(1P,12(A1,E12.5))");
 
+  report.context().enter("START-UP SUMMARY");
   report.write(kSoilLoss, {transport.annual_soil_loss, transport.surface_erosion_rate});
   report.write(kWaterAndAir, {water.waste_infiltration, deck.vertical_water_velocity,
                               transport.particulate_exposure_factor});

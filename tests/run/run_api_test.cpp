@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "deck/deck_builder.h"
 #include "kem/kem.h"
 #include "records/output_unit.h"
+#include "run/run_fixture.h"
 #include "support/test_support.h"
 
 namespace kem {
@@ -73,6 +76,62 @@ TEST(RunApi, RunsInDifferentDirectoriesMayRunAtOnce) {
     EXPECT_TRUE(test::read_file(job.dir / "KEM.OUT") == test::read_file(expected / "KEM.OUT"));
     EXPECT_TRUE(test::read_file(job.dir / "KEM.GRP") == test::read_file(expected / "KEM.GRP"));
   }
+}
+
+// A fatal stop carries the reason and the line of KEM.OUT where it stands: the first
+// error line of the report, whatever wrote it.
+TEST(RunApi, AFatalStopCarriesItsReasonAndItsReportLine) {
+  struct Row {
+    int line;
+    std::vector<std::pair<std::string_view, std::string_view>> fields;
+    std::string reason;
+  };
+  const Row rows[] = {
+      {__LINE__, {{"nuclide_count", "0"}}, "INVALID NUMBER OF NUCLIDES"},
+      {__LINE__, {{"simulation_years", "1"}}, "INVALID NUMBER OF SIMULATION YEARS"},
+      // Several error lines: the first is the reason, the others follow it.
+      {__LINE__,
+       {{"wind_speed", "0.0"}, {"aquifer_thickness", "0.0"}},
+       "WIND VELOCITY MUST BE POSITIVE"},
+      {__LINE__, {{"stability_class", "7"}}, "UNDEFINED ATMOSPHERIC DISPERSION FACTOR"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    test::DeckBuilder deck;
+    deck.add(test::TestNuclide::plain("CS-137"));
+    for (const auto& [field, text] : row.fields) {
+      if (field == "nuclide_count") {
+        deck.nuclide_count(std::stoi(std::string(text)));
+      } else {
+        deck.set(field, text);
+      }
+    }
+    const auto dir = test::make_run_directory("stop-reason-" + std::to_string(row.line));
+    test::write_file(dir / "KEM.INP", deck.text());
+    const RunResult result = run_assessment(dir);
+    ASSERT_EQ(result.outcome, Outcome::fatal_stop) << result.message;
+    EXPECT_EQ(result.message, "Stop - Program terminated.");
+    EXPECT_EQ(result.stop_reason, row.reason);
+    const std::vector<std::string> lines = test::records_of(test::read_file(dir / "KEM.OUT"));
+    std::size_t first_error = 0;
+    while (first_error < lines.size() && lines[first_error].rfind("*** ERROR :***  ", 0) != 0)
+      ++first_error;
+    ASSERT_LT(first_error, lines.size());
+    EXPECT_EQ(result.stop_report_line, static_cast<int>(first_error) + 1);
+    EXPECT_EQ(lines[first_error], "*** ERROR :***  " + row.reason);
+  }
+}
+
+TEST(RunApi, OnlyAFatalStopHasAReason) {
+  const auto missing = test::make_run_directory("stop-reason-missing-deck");
+  const RunResult input_error = run_assessment(missing);
+  EXPECT_EQ(input_error.outcome, Outcome::input_error);
+  EXPECT_EQ(input_error.stop_reason, "");
+  EXPECT_EQ(input_error.stop_report_line, 0);
+  const RunResult completed = run_assessment(test::prepare_reference_case("small_site"));
+  EXPECT_EQ(completed.outcome, Outcome::completed);
+  EXPECT_EQ(completed.stop_reason, "");
+  EXPECT_EQ(completed.stop_report_line, 0);
 }
 
 }  // namespace

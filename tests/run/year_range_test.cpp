@@ -8,6 +8,7 @@
 #include <string>
 
 #include "deck/deck_builder.h"
+#include "effects/report_year.h"
 #include "exposure/environmental_concentrations.h"
 #include "run/run_fixture.h"
 #include "run/yearly_step.h"
@@ -52,8 +53,12 @@ TEST(YearRange, NegativeDelaysReachNoCellBeyondTheYears) {
       s.transport.local_well_delay[n] = row.local;
       s.transport.stream_delay[n] = row.stream;
     }
-    for (int y = 1; y <= s.deck.simulation_years; ++y) simulate_year(s, *run.units, y);
-    test::finish_run(run);
+    // What the negative delays book soon stops being finite, and a run's units stop the run
+    // at the first such value; the years and the end of the run write to units of their
+    // own (in memory, not guarded) so that every year is stepped.
+    RunUnits unguarded;
+    for (int y = 1; y <= s.deck.simulation_years; ++y) simulate_year(s, unguarded, y);
+    write_end_of_run(s, unguarded.report, unguarded.results);
     // Activity reached the aquifer, so the bookings above did run. (What they book is
     // not checked: a negative delay "grows" activity over it, which is why the deck
     // reader rejects what would give one.)
