@@ -77,6 +77,13 @@ std::string summary_line(const RunSummary& s) {
 
 }  // namespace
 
+std::string stop_reason_text(const RunResult& result, const std::filesystem::path& report) {
+  if (result.stop_reason.empty()) return result.message;
+  if (result.stop_report_line <= 0) return result.stop_reason;
+  return result.stop_reason + " (" + report.string() + " line " +
+         std::to_string(result.stop_report_line) + ")";
+}
+
 ClimateSupplyResult supply_climate_file(const std::filesystem::path& directory,
                                         const std::filesystem::path& climate_directory) {
   std::string error;
@@ -126,6 +133,10 @@ int run_in_directory(const std::filesystem::path& directory, const RunOptions& o
   const RunResult result = run_assessment(directory, std::move(*deck));
   std::cout.flush();
   const int status = report_outcome(result);
+  if (result.outcome == Outcome::fatal_stop && !result.stop_reason.empty()) {
+    std::cerr << "kem: fatal stop: "
+              << stop_reason_text(result, (directory / "KEM.OUT").lexically_normal()) << std::endl;
+  }
   if (status == 0 && result.summary && !options.quiet) {
     std::cout << summary_line(*result.summary) << "\n";
   }
@@ -145,10 +156,10 @@ void add_run_command(CLI::App& app, int& status) {
       "When the deck runs the infiltration model on a regional climate file (climate option\n"
       "1 to 4) that DIR lacks, the shipped file is copied into DIR first; a file that is there\n"
       "is never overwritten, and the user's INFIL.INP is never supplied.\n"
-      "Exit status: 0 completed, 1 fatal stop (message on standard output), 2 unreadable\n"
-      "input (message on standard error), an output that cannot be written, DIR in use by\n"
-      "another run (the lock file DIR/.kem.lock) or usage error. The run record\n"
-      "DIR/KEM.RUN.json says how the run ended.");
+      "Exit status: 0 completed, 1 fatal stop (message on standard output, and its reason\n"
+      "with its line in KEM.OUT on standard error), 2 unreadable input (message on standard\n"
+      "error), an output that cannot be written, DIR in use by another run (the lock file\n"
+      "DIR/.kem.lock) or usage error. The run record DIR/KEM.RUN.json says how the run ended.");
   cmd->callback([&status, directory, options] { status = run_in_directory(*directory, *options); });
 }
 

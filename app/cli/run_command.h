@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "kem/kem.h"
+
 namespace kem::app {
 
 struct RunOptions {
@@ -14,6 +16,11 @@ struct RunOptions {
 // Runs the assessment in `directory` and returns the exit status of its outcome (0
 // completed, 1 fatal stop, 2 unreadable input).
 int run_in_directory(const std::filesystem::path& directory, const RunOptions& options);
+
+// The reason of a fatal stop and where it stands: "INVALID NUMBER OF NUCLIDES (KEM.OUT
+// line 74)" with `report` the report's path as it is to be shown; the reason alone for a
+// stop without a report line; the stop's message when it has no reason.
+std::string stop_reason_text(const RunResult& result, const std::filesystem::path& report);
 
 enum class ClimateSupply {
   not_needed,   // the deck gives the infiltration, or is not read far enough to tell

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "cli/cli.h"
+#include "cli/run_command.h"
 #include "kem/kem.h"
 #include "records/new_file.h"
 #include "results/results_file.h"
@@ -84,8 +85,9 @@ SampleResult run_sample(const SweepPlan& plan, const std::vector<OutputDef>& out
         result.outcome = SampleOutcome::completed;
         break;
       case Outcome::fatal_stop:
+        // The reason, with its line in the sample's report, rather than the stop message.
         result.outcome = SampleOutcome::fatal_stop;
-        result.message = run.message;
+        result.message = app::stop_reason_text(run, "KEM.OUT");
         break;
       case Outcome::input_error:
         result.outcome = SampleOutcome::input_error;

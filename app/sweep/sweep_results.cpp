@@ -48,13 +48,15 @@ std::string samples_csv(const SweepPlan& plan, const std::vector<OutputDef>& out
   std::string csv = "sample,outcome";
   for (const SweepInput& input : plan.file.inputs) csv += "," + csv_cell(input.label());
   for (const OutputDef& o : outputs) csv += "," + csv_cell(o.name);
-  csv += "\n";
+  csv += ",message\n";
   for (int i = 0; i < plan.samples(); ++i) {
     const SampleResult& r = samples[static_cast<std::size_t>(i)];
     csv += std::to_string(i + 1) + "," + std::string(outcome_name(r.outcome));
     for (float v : plan.values[static_cast<std::size_t>(i)]) csv += "," + number_text(v);
     for (std::size_t o = 0; o < outputs.size(); ++o)
       csv += "," + (o < r.outputs.size() ? number_text(r.outputs[o]) : std::string());
+    // Why a sample did not complete: for a fatal stop its reason and report line.
+    csv += "," + (r.outcome == SampleOutcome::completed ? std::string() : csv_cell(r.message));
     csv += "\n";
   }
   return csv;

@@ -1,7 +1,8 @@
 // The results of a sweep, written by one process from all samples' outputs:
 //   summary.csv      per output: completed samples, mean, 5th, 50th and 95th percentile,
 //                    min, max
-//   samples.csv      per sample: its outcome, the inputs as the model read them, the outputs
+//   samples.csv      per sample: its outcome, the inputs as the model read them, the outputs,
+//                    and why a sample did not complete
 //   sensitivity.csv  per output and input: the partial rank correlation coefficient and
 //                    the input's rank by its magnitude
 //   sweep.html       the page: each output's distribution and its sensitivity ranking

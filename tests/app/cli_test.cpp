@@ -213,16 +213,36 @@ TEST(KemTool, SummaryGrandTotalIsTheReportsGrandTotal) {
 }
 
 // A run that does not complete gives the model's own messages and exit status.
+// The model's own messages, as dkem gives them; after a fatal stop the tool adds one line
+// on standard error with the reason and its line in the report.
 TEST(KemTool, RunThatStopsGivesTheModelsMessagesAndStatus) {
-  for (const char* name : {"bad_count", "bad_number"}) {
-    SCOPED_TRACE(name);
-    const fs::path expected = test::reference_case(name) / "expected";
-    const fs::path dir = test::prepare_reference_case(name);
+  struct Row {
+    int line;
+    const char* name;
+    std::string stop_line;  // after the model's standard error; DIR for the directory
+  } rows[] = {
+      {__LINE__, "bad_count",
+       "kem: fatal stop: INVALID NUMBER OF NUCLIDES (DIR/KEM.OUT line 74)\n"},
+      {__LINE__, "bad_number", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    const fs::path expected = test::reference_case(row.name) / "expected";
+    const fs::path dir = test::prepare_reference_case(row.name);
     const CliRun run = kem_tool({"run", dir.string()});
     EXPECT_EQ(run.status, std::stoi(read_file(expected / "exit_status")));
     EXPECT_EQ(run.out, read_file(expected / "stdout"));
-    EXPECT_EQ(run.err, read_file(expected / "stderr"));
+    std::string stop_line = row.stop_line;
+    if (const std::size_t at = stop_line.find("DIR"); at != std::string::npos)
+      stop_line.replace(at, 3, dir.string());
+    EXPECT_EQ(run.err, read_file(expected / "stderr") + stop_line);
   }
+  // In the working directory the report is named as it stands there.
+  const fs::path dir = test::prepare_reference_case("bad_count");
+  InDirectory here(dir);
+  const CliRun run = kem_tool({"run"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "kem: fatal stop: INVALID NUMBER OF NUCLIDES (KEM.OUT line 74)\n");
 }
 
 TEST(KemTool, ShorthandIsRunAndDoubleDashEndsOptions) {
@@ -272,7 +292,8 @@ TEST(KemTool, TheBuiltToolAsAProcess) {
       {__LINE__, "--version", 0, false, true},
       {__LINE__, "--bogus", 2, true, false},
       {__LINE__, "check " + dir.string(), 1, false, true},
-      {__LINE__, "run " + dir.string(), 1, false, true},
+      // The stop message on standard output, its reason on standard error.
+      {__LINE__, "run " + dir.string(), 1, false, false},
       {__LINE__, dir.string() + " run", 2, true, false},
   };
   for (const Row& row : rows) {
@@ -440,8 +461,8 @@ TEST(ClimateSupply, CopiesTheRegionalFileOfTheOptionWhenMissing) {
     EXPECT_TRUE(run.out.starts_with("kem: copied the regional climate file " + row.file))
         << run.out;
     EXPECT_EQ(read_file(dir / row.file), read_file(shipped / row.file));
-    EXPECT_EQ(names_in(dir), (std::set<std::string>{"KEM.INP", "KEM.OUT", "KEM.GRP",
-                                                    "KEM.RUN.json", row.file}));
+    EXPECT_EQ(names_in(dir),
+              (std::set<std::string>{"KEM.INP", "KEM.OUT", "KEM.GRP", "KEM.RUN.json", row.file}));
   }
 }
 

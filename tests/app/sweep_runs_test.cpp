@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -99,8 +101,19 @@ TEST(SweepRuns, SamplesThatStopAreReportedAndLeftOutOfTheStatistics) {
   ASSERT_GT(run.failures.size(), 0u);
   EXPECT_EQ(run.completed + static_cast<int>(run.failures.size()), 12);
   EXPECT_NE(run.failures.front().find(": fatal stop: "), std::string::npos) << run.failures.front();
+  // The reason and its line in the sample's report, not the bare stop message.
+  const std::regex kReason("GROUNDWATER VELOCITY MUST BE POSITIVE \\(KEM.OUT line [0-9]+\\)$");
+  EXPECT_TRUE(std::regex_search(run.failures.front(), kReason)) << run.failures.front();
   const std::string samples = read_file(dir / "out" / "samples.csv");
   EXPECT_NE(samples.find(",fatal stop,-"), std::string::npos);
+  int stopped_rows = 0;
+  std::istringstream rows(samples);
+  for (std::string row; std::getline(rows, row);) {
+    if (row.find(",fatal stop,") == std::string::npos) continue;
+    ++stopped_rows;
+    EXPECT_TRUE(std::regex_search(row, kReason)) << row;
+  }
+  EXPECT_EQ(stopped_rows, static_cast<int>(run.failures.size()));
   const std::string summary = read_file(dir / "out" / "summary.csv");
   EXPECT_NE(summary.find("grand_total_health_effects,health effects," +
                          std::to_string(run.completed) + ","),

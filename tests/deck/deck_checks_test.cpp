@@ -18,6 +18,13 @@ std::string blanks(int n) {
   return std::string(static_cast<std::size_t>(n), ' ');
 }
 
+// Lines of a report whose every record ends with CR LF.
+int report_lines(const std::string& report) {
+  int lines = 0;
+  for (std::size_t at = 0; (at = report.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+  return lines;
+}
+
 TEST(NuclideCount, OutsideOneToFortySixStopsAfterTheSiteLocation) {
   const int counts[] = {0, 47, -1};
   for (int count : counts) {
@@ -66,12 +73,15 @@ TEST(NuclideCount, TheProgramEndsWithStatusOneAndAnEmptyResultsFile) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(read_file(dir / "stdout"), "Stop - Program terminated.\n");
-    EXPECT_EQ(read_file(dir / "stderr"), "");
     EXPECT_EQ(read_file(dir / "KEM.GRP"), "");
     const std::string report = read_file(dir / "KEM.OUT");
     const std::string last = "\r\n\r\n*** ERROR :***  INVALID NUMBER OF NUCLIDES\r\n";
     ASSERT_GE(report.size(), last.size());
     EXPECT_EQ(report.substr(report.size() - last.size()), last);
+    // The tool names the reason and its line, the report's last.
+    EXPECT_EQ(read_file(dir / "stderr"), "kem: fatal stop: INVALID NUMBER OF NUCLIDES (" +
+                                             (dir / "KEM.OUT").string() + " line " +
+                                             std::to_string(report_lines(report)) + ")\n");
   }
 }
 
@@ -158,9 +168,11 @@ TEST(DeckChecks, EveryStopPointEndsTheProgramWithStatusOne) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(read_file(dir / "stdout"), "Stop - Program terminated.\n");
-    EXPECT_EQ(read_file(dir / "stderr"), "");
     EXPECT_EQ(read_file(dir / "KEM.GRP"), "");
     const std::string report = read_file(dir / "KEM.OUT");
+    EXPECT_EQ(read_file(dir / "stderr"), "kem: fatal stop: " + std::string(row.error) + " (" +
+                                             (dir / "KEM.OUT").string() + " line " +
+                                             std::to_string(report_lines(report)) + ")\n");
     const std::string last = std::string("\r\n\r\n*** ERROR :***  ") + row.error + "\r\n";
     ASSERT_GE(report.size(), last.size());
     EXPECT_EQ(report.substr(report.size() - last.size()), last);
