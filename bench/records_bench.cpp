@@ -115,7 +115,9 @@ BENCHMARK(BM_SnprintfReportRow);
 // Report writing through an output unit into a file: rows of both kinds with a heading
 // now and then, as a report and a results file hold them, the file written out as the
 // unit's buffer fills and closed at the end. Bytes are the characters of the file.
-void BM_WriteReportFile(benchmark::State& state) {
+// `guarded`: the unit refuses values that are not finite, as a run's units do, and the
+// row's nuclide is named in its context before each row, as the report's writers do.
+void write_report_file(benchmark::State& state, bool guarded) {
   static const Format kResults("(1P,12(A1,E12.5))");
   static const Format kReport("(1X,A8,1X,9(2X,1P,E11.4))");
   static const Format kHeading("(/,/,5X,'*** NUCLIDE INFORMATION ***',/)");
@@ -137,9 +139,11 @@ void BM_WriteReportFile(benchmark::State& state) {
   for (auto _ : state) {
     kem::records::OutputUnit unit;
     unit.open(path, "KEM.OUT");
+    if (guarded) unit.guard_against_non_finite(unit);
     for (int i = 0; i < kRecordsPerFile; ++i) {
       const auto r = static_cast<std::size_t>(i % kRows);
       if (i % 64 == 0) unit.write(kHeading, {});
+      if (guarded) unit.context().row = "CS-137  ";
       unit.write(i % 2 == 0 ? kResults : kReport, i % 2 == 0 ? results[r] : report[r]);
     }
     unit.close();
@@ -149,7 +153,15 @@ void BM_WriteReportFile(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRecordsPerFile);
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
+void BM_WriteReportFile(benchmark::State& state) {
+  write_report_file(state, false);
+}
 BENCHMARK(BM_WriteReportFile)->Unit(benchmark::kMillisecond);
+
+void BM_WriteReportFileGuarded(benchmark::State& state) {
+  write_report_file(state, true);
+}
+BENCHMARK(BM_WriteReportFileGuarded)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
