@@ -33,12 +33,16 @@ std::vector<std::filesystem::path> write_csv_tables(const ResultsTables& results
     std::filesystem::path path = out_dir / (table.name + ".csv");
     std::string out;
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
-      out += (c ? "," : "") + csv_field(header_text(table.columns[c]));
+      if (c > 0) out += ',';
+      out += csv_field(header_text(table.columns[c]));
     }
-    out += "\n";
+    out += '\n';
     for (const auto& row : table.rows) {
-      for (std::size_t c = 0; c < row.size(); ++c) out += (c ? "," : "") + cell_text(row[c]);
-      out += "\n";
+      for (std::size_t c = 0; c < row.size(); ++c) {
+        if (c > 0) out += ',';
+        out += cell_text(row[c]);
+      }
+      out += '\n';
     }
     // Under a temporary name, then renamed into place: never a partial file, never
     // through a link.

@@ -72,6 +72,10 @@ SampleResult run_sample(const SweepPlan& plan, const std::vector<OutputDef>& out
   SampleResult result;
   try {
     const std::filesystem::path dir = sample_directory(out, sample, plan.samples());
+    // --out itself may be the user's (a link to a scratch disk); what the sweep makes in it
+    // are directories of its own. Other threads or ranks may make them at the same moment.
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
     make_own_directory(dir.parent_path());
     make_own_directory(dir);
     for (std::string_view stale : {"KEM.OUT", "KEM.GRP"}) std::filesystem::remove(dir / stale);
