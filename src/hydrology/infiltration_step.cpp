@@ -18,6 +18,7 @@ void infiltration_step(DeckValues& deck, const LayerGeometry& geometry, WaterSta
                        InfiltrationState& model, RunUnits& units) {
   water.top_layer_infiltration = deck.deep_infiltration_fraction * deck.annual_precipitation;
   model.annual_evaporation = 0.0f;
+  units.report.context().enter("INFILTRATION CALCULATIONS");
   records::write_results_opening(units.results);
 
   if (deck.deep_infiltration_fraction <= 0.0f) {

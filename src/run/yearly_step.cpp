@@ -195,7 +195,9 @@ void simulate_year(ModelState& state, RunUnits& units, int year) {
   YearState& ys = state.year;
 
   ys.current_year = year;
+  // A new year: no table is being written until one is entered.
   units.report.context().year = year;
+  units.report.context().enter(nullptr);
   ys.current_year_real = static_cast<float>(year);
   ys.saved_layer_geometry = state.layers.geometry;
   ys.resuspension_factor = resuspension_factor(year, deck);
