@@ -16,6 +16,9 @@ std::string read_input_file(const std::filesystem::path& path, const std::string
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw InputError(display_name + ": cannot open the file");
   std::string text;
+  // Room for the bound at once: the pages are touched only as they fill, and the text is
+  // never copied as it grows.
+  text.reserve(kInputFileLimit + 1);
   char chunk[1 << 16];
   bool failed = false;
   for (;;) {
@@ -35,6 +38,7 @@ std::string read_input_file(const std::filesystem::path& path, const std::string
   }
   ::close(fd);
   if (failed) throw InputError(display_name + ": cannot read the file");
+  text.shrink_to_fit();
   return text;
 }
 

@@ -110,6 +110,11 @@ TEST(BoundedInput, InputLargerThanTheBoundIsAnInputErrorInBoundedMemory) {
       {__LINE__, "climate-dev-zero", "climate_model", "INFIL.INP", true},
   };
   constexpr long kBoundKib = 64 * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr long kRoomKib = 8 * kBoundKib;  // the address sanitizer's shadow and quarantine
+#else
+  constexpr long kRoomKib = 3 * kBoundKib;
+#endif
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "row at line " << row.line << " (" << row.name << ")");
     const fs::path dir = test::make_run_directory("bounded-" + row.name);
@@ -135,7 +140,7 @@ TEST(BoundedInput, InputLargerThanTheBoundIsAnInputErrorInBoundedMemory) {
     std::cout << "[ peak     ] " << row.name << ": kem run peak resident size " << tool.peak_kib
               << " KiB\n";
     // The bound, its copy in lines and the program: far from what the input would take.
-    EXPECT_LT(tool.peak_kib, 4 * kBoundKib) << "peak resident size in KiB";
+    EXPECT_LT(tool.peak_kib, kRoomKib) << "peak resident size in KiB";
   }
 }
 
