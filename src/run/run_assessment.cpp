@@ -97,7 +97,8 @@ RunResult run_in(const std::filesystem::path& directory, std::optional<std::stri
     record.version = KEM_LIBRARY_VERSION;
     record.ended = utc_now();
     record.outcome = outcome_name(result.outcome);
-    record.reason = result.message;
+    // A fatal stop's reason is its report line's text; every other outcome's its message.
+    record.reason = result.stop_reason.empty() ? result.message : result.stop_reason;
     if (!units.climate.display_name().empty()) {
       record.climate_file = units.climate.display_name();
       record.climate_sha256 = records::sha256_hex(units.climate.text());

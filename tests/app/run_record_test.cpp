@@ -82,7 +82,7 @@ TEST(RunRecord, EveryRunThatWritesItsOutputsLeavesItsRecord) {
   const Row rows[] = {
       {__LINE__, "small_site", 0, "completed", "", ""},
       {__LINE__, "climate_model", 0, "completed", "", "INFIL.INP"},
-      {__LINE__, "bad_count", 0, "fatal stop", "Stop - Program terminated.", ""},
+      {__LINE__, "bad_count", 0, "fatal stop", "INVALID NUMBER OF NUCLIDES", ""},
       {__LINE__, "small_site", 16384, "output error", "{dir}/KEM.OUT: cannot write: File too large",
        ""},
   };
