@@ -12,13 +12,13 @@
 
 #include "deck/deck_reader.h"
 #include "fuzz_support.h"
+#include "ground/run_units.h"
 #include "hydrology/climate_file.h"
 #include "hydrology/infiltration_model.h"
 #include "hydrology/infiltration_step.h"
+#include "records/errors.h"
 #include "records/input_unit.h"
 #include "records/output_unit.h"
-#include "run/errors.h"
-#include "run/run_units.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "deck/after_deck.h"
 #include "deck/deck_reader.h"
 #include "fuzz_support.h"
+#include "ground/dimensions.h"
+#include "records/errors.h"
 #include "records/input_unit.h"
 #include "records/output_unit.h"
-#include "run/dimensions.h"
-#include "run/errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto path = kem::fuzz::scratch_directory() / "KEM.INP";

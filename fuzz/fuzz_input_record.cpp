@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "records/errors.h"
 #include "records/format.h"
 #include "records/input_unit.h"
-#include "run/errors.h"
 
 namespace {
 

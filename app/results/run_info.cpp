@@ -6,12 +6,12 @@
 #include "deck/deck_values.h"
 #include "deck/layers.h"
 #include "deck/slot_table.h"
+#include "records/errors.h"
 #include "records/input_unit.h"
 #include "records/output_unit.h"
 #include "records/sha256.h"
 #include "results/results_file.h"
 #include "results/utf8_text.h"
-#include "run/errors.h"
 #include "run/yearly_step.h"
 
 namespace kem::app {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "deck/field_domains.h"
+#include "records/errors.h"
 #include "records/report_errors.h"
-#include "run/errors.h"
 
 namespace kem {
 namespace {

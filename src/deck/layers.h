@@ -1,7 +1,7 @@
 #pragma once
 // The soil layers: their geometry (changed by erosion year by year) and the twelve
 // inventories of every slot, four per layer.
-#include "run/dimensions.h"
+#include "ground/dimensions.h"
 
 namespace kem {
 

@@ -2,7 +2,7 @@
 // Which nuclide occupies which slot, and the per-slot properties the deck supplies.
 // Slots 1..N hold the deck's nuclides; with a radon parent on the deck, N+1..N+5 are the
 // radon slots (one per parent) and N+6 the radon total slot.
-#include "run/dimensions.h"
+#include "ground/dimensions.h"
 
 namespace kem {
 

@@ -3,7 +3,7 @@
 // release of the end of the run. The summary results are cleared at the start of every
 // call of health_effects_summary; the end-of-run call leaves the rates that the
 // residual summaries read.
-#include "run/dimensions.h"
+#include "ground/dimensions.h"
 
 namespace kem {
 

@@ -5,8 +5,8 @@
 #include "deck/layers.h"
 #include "deck/slot_table.h"
 #include "effects/effects_state.h"
+#include "ground/running_sums.h"
 #include "records/output_unit.h"
-#include "run/running_sums.h"
 
 namespace kem {
 

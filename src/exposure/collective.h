@@ -3,9 +3,9 @@
 // maxima, and the report-year form handed to the health effects.
 #include "deck/deck_values.h"
 #include "deck/slot_table.h"
-#include "exposure/concentration_state.h"
 #include "exposure/intake_state.h"
-#include "run/running_sums.h"
+#include "ground/concentration_state.h"
+#include "ground/running_sums.h"
 
 namespace kem {
 

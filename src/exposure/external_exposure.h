@@ -6,9 +6,9 @@
 #include "deck/deck_values.h"
 #include "deck/layers.h"
 #include "deck/slot_table.h"
-#include "exposure/concentration_state.h"
 #include "exposure/external_terms.h"
 #include "exposure/intake_state.h"
+#include "ground/concentration_state.h"
 #include "ground/zero_limit.h"
 
 namespace kem {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ground/kept_key.h"
 #include "ground/zero_limit.h"
-#include "run/kept_key.h"
 
 namespace kem {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the air and irrigation food chains share: the choice of model by nuclide name and
 // the division that gives 0 for a zero divisor (a zero yield, humidity or loss constant).
-#include "run/dimensions.h"
+#include "ground/dimensions.h"
 
 namespace kem {
 

@@ -3,7 +3,7 @@
 // for the onsite resident and the local population, and the values the food chains share
 // with the exposure pass.
 #include "exposure/kept_exp.h"
-#include "run/dimensions.h"
+#include "ground/dimensions.h"
 
 namespace kem {
 

@@ -3,7 +3,7 @@
 // population, the external exposure, and the collective quantities of a year or of a
 // summary period (the health effects read the latter).
 #include "exposure/external_terms.h"
-#include "run/dimensions.h"
+#include "ground/dimensions.h"
 
 namespace kem {
 

@@ -5,10 +5,10 @@
 #include "deck/deck_values.h"
 #include "deck/layers.h"
 #include "deck/slot_table.h"
-#include "exposure/concentration_state.h"
 #include "exposure/food_state.h"
 #include "exposure/intake_state.h"
-#include "run/running_sums.h"
+#include "ground/concentration_state.h"
+#include "ground/running_sums.h"
 
 namespace kem {
 

@@ -6,9 +6,9 @@
 #include "deck/deck_values.h"
 #include "deck/layers.h"
 #include "deck/slot_table.h"
-#include "exposure/concentration_state.h"
 #include "exposure/food_state.h"
-#include "run/running_sums.h"
+#include "ground/concentration_state.h"
+#include "ground/running_sums.h"
 #include "transport/depth_weight.h"
 
 namespace kem {

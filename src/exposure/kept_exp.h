@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "run/kept_key.h"
+#include "ground/kept_key.h"
 
 namespace kem {
 

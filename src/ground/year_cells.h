@@ -4,7 +4,7 @@
 // negative delay, for example, would otherwise reach beyond year 10000).
 #include <cstddef>
 
-#include "run/dimensions.h"
+#include "ground/dimensions.h"
 
 namespace kem {
 

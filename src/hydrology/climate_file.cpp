@@ -4,10 +4,10 @@
 #include <array>
 #include <string>
 
+#include "records/errors.h"
 #include "records/format.h"
 #include "records/report_errors.h"
 #include "records/value.h"
-#include "run/errors.h"
 
 namespace kem {
 

@@ -3,8 +3,8 @@
 // the snow and the pellicular and gravity water of the top layer, stepped through the
 // climate year until the annual infiltration settles.
 #include "deck/deck_values.h"
+#include "ground/run_units.h"
 #include "hydrology/infiltration_state.h"
-#include "run/run_units.h"
 
 namespace kem {
 

@@ -2,7 +2,7 @@
 // The climate-driven infiltration model: the climate year as read, the four water stores
 // that carry over from hour to hour and from one model year to the next, the year's
 // totals and the model's outputs.
-#include "run/dimensions.h"
+#include "ground/dimensions.h"
 
 namespace kem {
 

@@ -4,9 +4,9 @@
 // and the two records that bracket the model's block of the results file.
 #include "deck/deck_values.h"
 #include "deck/layers.h"
+#include "ground/run_units.h"
 #include "hydrology/infiltration_state.h"
 #include "hydrology/water_state.h"
-#include "run/run_units.h"
 
 namespace kem {
 

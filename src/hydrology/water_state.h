@@ -1,7 +1,7 @@
 #pragma once
 // The water of the waste zone: what enters through the cap, what the waste holds from
 // year to year, and what leaves it downward and over the rim of the site.
-#include "run/dimensions.h"
+#include "ground/dimensions.h"
 
 namespace kem {
 

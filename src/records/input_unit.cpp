@@ -8,7 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "run/errors.h"
+#include "records/errors.h"
 
 namespace kem::records {
 

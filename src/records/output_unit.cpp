@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cmath>
 
+#include "records/errors.h"
 #include "records/new_file.h"
-#include "run/errors.h"
 
 namespace kem::records {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "records/errors.h"
 #include "records/format.h"
-#include "run/errors.h"
 
 namespace kem::records {
 

@@ -8,9 +8,9 @@
 
 #include "kem/kem.h"
 #include "records/directory_lock.h"
+#include "records/errors.h"
 #include "records/input_unit.h"
 #include "records/sha256.h"
-#include "run/errors.h"
 #include "run/model_state.h"
 #include "run/run_record.h"
 #include "run/run_sequence.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The order of the phases of one run. The only place that knows it.
+#include "ground/run_units.h"
 #include "run/model_state.h"
-#include "run/run_units.h"
 
 namespace kem {
 

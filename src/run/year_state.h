@@ -1,7 +1,7 @@
 #pragma once
 // The variables of the year being simulated, kept by the yearly step.
 #include "deck/layers.h"
-#include "run/dimensions.h"
+#include "ground/dimensions.h"
 
 namespace kem {
 

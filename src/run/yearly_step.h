@@ -1,8 +1,8 @@
 #pragma once
 // One simulation year, and the years 1..simulation_years. The only place that knows the
 // order of the calls within a year.
+#include "ground/run_units.h"
 #include "run/model_state.h"
-#include "run/run_units.h"
 
 namespace kem {
 

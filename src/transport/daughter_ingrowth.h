@@ -1,7 +1,7 @@
 #pragma once
 // Daughter nuclide in-growth (DNIE) correction factors of the 13 built-in decay chains.
 #include "deck/slot_table.h"
-#include "run/dimensions.h"
+#include "ground/dimensions.h"
 
 namespace kem {
 

@@ -3,7 +3,7 @@
 // active layer from below, and the resuspension source of the air over the site.
 #include "deck/deck_values.h"
 #include "deck/layers.h"
-#include "exposure/concentration_state.h"
+#include "ground/concentration_state.h"
 #include "transport/release_state.h"
 
 namespace kem {

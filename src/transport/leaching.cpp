@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ground/zero_limit.h"
-#include "run/errors.h"
+#include "records/errors.h"
 
 namespace kem {
 

@@ -3,7 +3,7 @@
 // kept with the arguments they were formed from and formed again only when one of them
 // changes, bit for bit: the result is always the direct formula's.
 #include "deck/layers.h"
-#include "run/kept_key.h"
+#include "ground/kept_key.h"
 
 namespace kem {
 

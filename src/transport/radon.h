@@ -5,9 +5,9 @@
 #include "deck/deck_values.h"
 #include "deck/layers.h"
 #include "deck/slot_table.h"
-#include "exposure/concentration_state.h"
+#include "ground/concentration_state.h"
+#include "ground/running_sums.h"
 #include "records/output_unit.h"
-#include "run/running_sums.h"
 #include "transport/release_state.h"
 
 namespace kem {

@@ -1,8 +1,8 @@
 #pragma once
 // The year's release from the site per slot: leaching, erosion and runoff into the
 // stream, the release rate to the air, and the table of arrivals at the boundary well.
-#include "run/dimensions.h"
-#include "run/kept_key.h"
+#include "ground/dimensions.h"
+#include "ground/kept_key.h"
 #include "transport/depth_weight.h"
 #include "transport/leaching_terms.h"
 

@@ -2,7 +2,7 @@
 // What the start-up sets up about the paths out of the site: the groundwater delays and
 // path factors per slot, the dilution volumes and water demands, the atmospheric
 // exposure factors and the soil loss. Written once before the years, then only read.
-#include "run/dimensions.h"
+#include "ground/dimensions.h"
 
 namespace kem {
 

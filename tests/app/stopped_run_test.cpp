@@ -11,11 +11,11 @@
 
 #include "cli/cli.h"
 #include "cli/tool_error.h"
+#include "ground/run_units.h"
+#include "records/errors.h"
 #include "results/results_file.h"
-#include "run/errors.h"
 #include "run/model_state.h"
 #include "run/run_sequence.h"
-#include "run/run_units.h"
 #include "run/yearly_step.h"
 #include "support/test_support.h"
 

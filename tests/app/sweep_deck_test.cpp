@@ -9,9 +9,9 @@
 
 #include "deck/deck_fields.h"
 #include "deck/deck_reader.h"
+#include "records/errors.h"
 #include "records/input_unit.h"
 #include "records/output_unit.h"
-#include "run/errors.h"
 #include "run/model_state.h"
 #include "support/test_support.h"
 #include "sweep/sweep_plan.h"

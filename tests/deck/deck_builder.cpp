@@ -4,9 +4,9 @@
 
 #include "deck/after_deck.h"
 #include "deck/deck_reader.h"
+#include "records/errors.h"
 #include "records/input_unit.h"
 #include "records/output_unit.h"
-#include "run/errors.h"
 #include "support/test_support.h"
 
 namespace kem::test {

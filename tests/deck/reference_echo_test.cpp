@@ -6,10 +6,10 @@
 
 #include "deck/after_deck.h"
 #include "deck/deck_reader.h"
+#include "records/errors.h"
 #include "records/format.h"
 #include "records/input_unit.h"
 #include "records/output_unit.h"
-#include "run/errors.h"
 #include "support/test_support.h"
 
 namespace kem::test {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "hydrology/climate_test_file.h"
-#include "run/errors.h"
+#include "records/errors.h"
 #include "support/test_support.h"
 
 namespace kem {

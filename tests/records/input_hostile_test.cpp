@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "records/errors.h"
 #include "records/input_unit.h"
-#include "run/errors.h"
 #include "support/test_support.h"
 
 namespace kem::records {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "records/errors.h"
 #include "records/output_unit.h"
 #include "records/report_errors.h"
 #include "records/results_file.h"
-#include "run/errors.h"
 #include "support/test_support.h"
 
 namespace kem::records {

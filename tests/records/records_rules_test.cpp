@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "records/errors.h"
 #include "records/input_unit.h"
 #include "records/output_unit.h"
 #include "records/results_file.h"
-#include "run/errors.h"
 #include "support/test_support.h"
 
 namespace kem::records {

@@ -1,6 +1,6 @@
 // The kept arguments of a value formed again only when they change: a change of any one
 // argument, bit for bit (a signed zero, a NaN), asks for the value to be formed again.
-#include "run/kept_key.h"
+#include "ground/kept_key.h"
 
 #include <gtest/gtest.h>
 

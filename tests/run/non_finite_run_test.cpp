@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "run/errors.h"
+#include "records/errors.h"
 #include "run/run_fixture.h"
 #include "run/yearly_step.h"
 #include "support/test_support.h"

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ground/run_units.h"
 #include "run/model_state.h"
-#include "run/run_units.h"
 
 namespace kem::test {
 

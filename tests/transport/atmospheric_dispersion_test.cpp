@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "run/errors.h"
+#include "records/errors.h"
 #include "transport/tabulated_functions.h"
 
 namespace kem {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "run/errors.h"
+#include "records/errors.h"
 
 namespace kem {
 namespace {

@@ -12,7 +12,7 @@
 #include "deck/deck_reader.h"
 #include "hydrology/infiltration_step.h"
 #include "hydrology/waste_zone_startup.h"
-#include "run/errors.h"
+#include "records/errors.h"
 #include "support/test_support.h"
 #include "transport/atmospheric_dispersion.h"
 #include "transport/daughter_ingrowth.h"

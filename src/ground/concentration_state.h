@@ -1,6 +1,6 @@
 #pragma once
 // The year's concentrations in water, air, surface soil and on the basement floor.
-#include "run/dimensions.h"
+#include "ground/dimensions.h"
 
 namespace kem {
 

@@ -2,7 +2,7 @@
 // What the run keeps over its years: running sums of the yearly values (averages once
 // divided by a number of years), maxima with their years, the aggregate activities and
 // the millennium bins of the activity that leaves the basin.
-#include "run/dimensions.h"
+#include "ground/dimensions.h"
 
 namespace kem {
 
