@@ -1,8 +1,9 @@
 // The annual summary of a report year: geometry, water, nuclide transport and the
 // onsite and local concentrations, with their results-file records.
+#include "effects/annual_summary.h"
+
 #include <algorithm>
 
-#include "effects/report_year.h"
 #include "exposure/layer_totals.h"
 #include "ground/year_cells.h"
 #include "ground/zero_limit.h"
@@ -20,7 +21,7 @@ using records::ValueList;
 
 }  // namespace
 
-void write_annual_summary(ModelState& state, records::OutputUnit& report,
+void write_annual_summary(const AnnualSummaryParts& state, records::OutputUnit& report,
                           records::OutputUnit& results, int year) {
   static const Format kTitle(
       "(/,/,/,36X,'*****************************',/,36X,'* YEAR ',I5,' ANNUAL SUMMARY "
@@ -58,7 +59,7 @@ void write_annual_summary(ModelState& state, records::OutputUnit& report,
   const TransportState& transport = state.transport;
   const ReleaseState& release = state.release;
   const ConcentrationState& c = state.concentrations;
-  const float runoff_volume = state.year.runoff_volume;
+  const float runoff_volume = state.runoff_volume;
   const float failure_percent = water.cap_failure_this_year * 100.0f;
 
   records::WriteContext& context = report.context();

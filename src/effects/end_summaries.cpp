@@ -48,7 +48,7 @@ void triples_row(const NuclideName& name, std::initializer_list<Triple> triples,
   results.write(kRecord, record);
 }
 
-void concentrations(ModelState& state, OutputUnit& report, OutputUnit& results) {
+void concentrations(const EndSummaryParts& state, OutputUnit& report, OutputUnit& results) {
   static const Format kOnsiteHeading(
       "(/,/,/,1X,'MAXIMUM AND AVERAGE ONSITE CONCENTRATIONS ','OVER THE YEARS ',I5,' TO ',I5,"
       "' OF THE SIMULATION',/,/,'  NUCLIDE',13X,'ATMOSPHERE',28X,'IN WELL',26X,'IN STREAM',/,"
@@ -125,7 +125,7 @@ WaterConcs averaged_water(const RunningSums& s, int n) {
                     s.local_well_conc_sum[n], s.local_stream_conc_sum[n]};
 }
 
-void foods_and_intakes(ModelState& state, OutputUnit& report, OutputUnit& results) {
+void foods_and_intakes(const EndSummaryParts& state, OutputUnit& report, OutputUnit& results) {
   static const Format kAirHeading(
       "(/,/,30X,'AVERAGE RADIONUCLIDE CONCENTRATION IN FOODS DUE ','TO ATMOSPHERIC "
       "DEPOSITION',/,55X,'PICO BEQUERELS PER KILOGRAM')");
@@ -172,7 +172,7 @@ void foods_and_intakes(ModelState& state, OutputUnit& report, OutputUnit& result
   }
 }
 
-void intake_tables(ModelState& state, OutputUnit& report, OutputUnit& results) {
+void intake_tables(const EndSummaryParts& state, OutputUnit& report, OutputUnit& results) {
   static const Format kOnsiteHeading(
       "(/,/,' NUCLIDE',4X,2(3X,'ANNUAL ONSITE INTAKE'),/,19X,'BY INGESTION',11X,'BY "
       "INHALATION',/,19X,'PERSON*BQ/Y',13X,'PERSON*BQ/Y')");
@@ -208,7 +208,7 @@ void intake_tables(ModelState& state, OutputUnit& report, OutputUnit& results) {
   }
 }
 
-void aggregates(const ModelState& state, OutputUnit& report, OutputUnit& results) {
+void aggregates(const EndSummaryParts& state, OutputUnit& report, OutputUnit& results) {
   static const Format kHeading(
       "(/,/,10X,'AGGREGATED VALUES OF RADIOACTIVITY ','FOR ',I5,' YEARS (BQ):',/,/,' "
       "NUCLIDE',7X,'PUMPED OUT',6X,'PUMPED OUT',6X,'LEFT BOTTOM',5X,'OVERFLOWED',6X,'RELEASED "
@@ -232,7 +232,8 @@ void aggregates(const ModelState& state, OutputUnit& report, OutputUnit& results
   }
 }
 
-void water_fraction_and_collective(ModelState& state, OutputUnit& report, OutputUnit& results) {
+void water_fraction_and_collective(const EndSummaryParts& state, OutputUnit& report,
+                                   OutputUnit& results) {
   static const Format kHeading(
       "(/,/,/,42X,'FRACTION OF TOTAL INGESTION DUE TO WATER',/,/,50X,'NUCLIDE',10X,"
       "'FRACTION')");
@@ -274,7 +275,8 @@ void water_fraction_and_collective(ModelState& state, OutputUnit& report, Output
   }
 }
 
-void maximum_collective_exposure(const ModelState& state, OutputUnit& report, OutputUnit& results) {
+void maximum_collective_exposure(const EndSummaryParts& state, OutputUnit& report,
+                                 OutputUnit& results) {
   static const Format kHeading(
       "(/,/,/,5X,'MAXIMUM ANNUAL COLLECTIVE EXPOSURE (ONSITE+','LOCAL POPULATIONS)',/,/,'  "
       "NUCLIDE',13X,'AIR',8X,'YEAR',8X,'SURFACE',7X,'YEAR',5X,'INGESTION',8X,'YEAR',3X,"
@@ -312,7 +314,7 @@ void maximum_collective_exposure(const ModelState& state, OutputUnit& report, Ou
 
 }  // namespace
 
-void write_end_summaries(ModelState& state, OutputUnit& report, OutputUnit& results) {
+void write_end_summaries(const EndSummaryParts& state, OutputUnit& report, OutputUnit& results) {
   concentrations(state, report, results);
   foods_and_intakes(state, report, results);
   intake_tables(state, report, results);

@@ -1,20 +1,18 @@
 #pragma once
-// What the effects subsystem does in a report year and at the end of the run.
+// The health effects of a report year (flag 1) or of the end of the run (flag 0) and
+// their risk summaries; the end of the run adds the per-nuclide risk tables.
+#include "deck/deck_values.h"
+#include "deck/slot_table.h"
+#include "effects/effects_state.h"
+#include "exposure/intake_state.h"
 #include "records/output_unit.h"
-#include "run/model_state.h"
 
 namespace kem {
 
-// The annual summary blocks of a report year and their results-file records.
-void write_annual_summary(ModelState& state, records::OutputUnit& report,
-                          records::OutputUnit& results, int year);
-
-// Health effects and the risk summaries; flag 1 is the report-year form, called after
-// report_year_averages.
-void health_effects_summary(ModelState& state, records::OutputUnit& report,
-                            records::OutputUnit& results, int flag);
-
-// End-of-run summaries, residual release and final tables, and the closing record.
-void write_end_of_run(ModelState& state, records::OutputUnit& report, records::OutputUnit& results);
+// In a report year called after the report-year averages have formed the collective
+// quantities; at the end after the end-of-run summaries.
+void health_effects_summary(const SlotTable& slots, const DeckValues& deck,
+                            const IntakeState& intakes, EffectsState& effects,
+                            records::OutputUnit& report, records::OutputUnit& results, int flag);
 
 }  // namespace kem

@@ -3,10 +3,10 @@
 
 #include "deck/after_deck.h"
 #include "deck/deck_reader.h"
-#include "effects/report_year.h"
 #include "hydrology/infiltration_step.h"
 #include "hydrology/waste_zone_startup.h"
 #include "records/format.h"
+#include "run/end_of_run.h"
 #include "run/yearly_step.h"
 #include "transport/atmospheric_dispersion.h"
 #include "transport/daughter_ingrowth.h"

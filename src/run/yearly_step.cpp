@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "effects/annual_summary.h"
 #include "effects/report_year.h"
 #include "exposure/environmental_concentrations.h"
-#include "exposure/exposure_pass.h"
 #include "hydrology/cap_failure.h"
 #include "hydrology/waste_water_balance.h"
 #include "records/format.h"
+#include "run/exposure_pass.h"
 #include "transport/arrivals.h"
 #include "transport/erosion.h"
 #include "transport/leaching.h"
@@ -215,7 +216,9 @@ void simulate_year(ModelState& state, RunUnits& units, int year) {
   exposure_pass(state, year);
 
   if (is_report_year(year, deck.report_offset, deck.report_interval)) {
-    write_annual_summary(state, units.report, units.results, year);
+    write_annual_summary({state.deck, state.slots, state.layers, state.water, state.transport,
+                          state.release, state.concentrations, state.intakes, ys.runoff_volume},
+                         units.report, units.results, year);
     if (slots.radon_group) {
       write_radon_results(ys.outdoor_radon_flux, ys.indoor_radon_diffusive_flux,
                           ys.indoor_radon_advective_flow,
@@ -223,7 +226,8 @@ void simulate_year(ModelState& state, RunUnits& units, int year) {
                           deck.indoor_fraction, units.report, units.results);
     }
     report_year_averages(state, year);
-    health_effects_summary(state, units.report, units.results, 1);
+    health_effects_summary(slots, deck, state.intakes, state.effects, units.report, units.results,
+                           1);
   }
 
   decay_and_application(year, state);

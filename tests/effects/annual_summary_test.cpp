@@ -1,9 +1,10 @@
+#include "effects/annual_summary.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "effects/effects_fixture.h"
-#include "effects/report_year.h"
 
 namespace kem {
 namespace {
@@ -20,7 +21,9 @@ struct Output {
 Output run(ModelState& s, int year) {
   records::OutputUnit report;
   records::OutputUnit results;
-  write_annual_summary(s, report, results, year);
+  write_annual_summary({s.deck, s.slots, s.layers, s.water, s.transport, s.release,
+                        s.concentrations, s.intakes, s.year.runoff_volume},
+                       report, results, year);
   return {records_of(report.buffer()), records_of(results.buffer())};
 }
 

@@ -54,7 +54,7 @@ TEST(RiskTables, RecordsPerCall) {
     give_effects(*s);
     records::OutputUnit report;
     records::OutputUnit results;
-    health_effects_summary(*s, report, results, c.flag);
+    health_effects_summary(s->slots, s->deck, s->intakes, s->effects, report, results, c.flag);
     // Three nuclides and a total fit one line per record.
     const auto records = records_of(results.buffer());
     EXPECT_EQ(records.size(), c.records);
@@ -66,7 +66,7 @@ TEST(RiskTables, ReportYearRecordsArePathwaysAndPerNuclideGenetic) {
   give_effects(*s);
   records::OutputUnit report;
   records::OutputUnit results;
-  health_effects_summary(*s, report, results, 1);
+  health_effects_summary(s->slots, s->deck, s->intakes, s->effects, report, results, 1);
   const auto records = records_of(results.buffer());
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(fields_of(records[0]).size(), 7u);
@@ -86,7 +86,7 @@ TEST(RiskTables, PercentOfTotalRowsHaveNoTotalColumn) {
   give_effects(*s);
   records::OutputUnit report;
   records::OutputUnit results;
-  health_effects_summary(*s, report, results, 0);
+  health_effects_summary(s->slots, s->deck, s->intakes, s->effects, report, results, 0);
   const auto lines = records_of(report.buffer());
   int rows = 0;
   for (const std::string& l : lines) {
@@ -109,7 +109,7 @@ TEST(RiskTables, ZeroDivisorsAreWrittenAsZero) {
   auto s = make_effects_state(names(2), {1});
   records::OutputUnit report;
   records::OutputUnit results;
-  health_effects_summary(*s, report, results, 0);
+  health_effects_summary(s->slots, s->deck, s->intakes, s->effects, report, results, 0);
   for (const std::string& r : records_of(results.buffer())) {
     for (double v : fields_of(r)) EXPECT_EQ(v, 0.0) << r;
   }
@@ -130,7 +130,7 @@ TEST(RiskTables, ZeroDivisorsBesideNonZeroOnesAreWrittenAsZero) {
   s->intakes.collective_external_exposure[2] = 1.0f;
   records::OutputUnit report;
   records::OutputUnit results;
-  health_effects_summary(*s, report, results, 0);
+  health_effects_summary(s->slots, s->deck, s->intakes, s->effects, report, results, 0);
   const auto r = records_of(results.buffer());
   ASSERT_EQ(r.size(), 40u);
   const double genetic = static_cast<double>(2.0f * 30.0f * 0.014133f);
@@ -172,7 +172,7 @@ TEST(RiskTables, PercentagesOfInternalExternalAndAll) {
   s->intakes.collective_inhalation[1] = 1.0f;
   records::OutputUnit report;
   records::OutputUnit results;
-  health_effects_summary(*s, report, results, 0);
+  health_effects_summary(s->slots, s->deck, s->intakes, s->effects, report, results, 0);
   const auto r = records_of(results.buffer());
   // Fatal table from record 4: ingestion, % internal, % all; inhalation, % internal,
   // % all; air, % external, % all; ground, % external, % all; internal; % internal of
@@ -193,7 +193,7 @@ TEST(RiskTables, RowsOfMoreThanTenNuclidesContinue) {
   give_effects(*s);
   records::OutputUnit report;
   records::OutputUnit results;
-  health_effects_summary(*s, report, results, 0);
+  health_effects_summary(s->slots, s->deck, s->intakes, s->effects, report, results, 0);
   const auto lines = records_of(report.buffer());
   bool seen = false;
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
@@ -221,7 +221,7 @@ TEST(RiskTables, RadonRowOnlyForParentsWithInhalation) {
   s->intakes.collective_inhalation[3 + 2] = 1.0e6f;  // radon of TH-230: 1.16
   records::OutputUnit report;
   records::OutputUnit results;
-  health_effects_summary(*s, report, results, 0);
+  health_effects_summary(s->slots, s->deck, s->intakes, s->effects, report, results, 0);
   const auto r = records_of(results.buffer());
   ASSERT_EQ(r.size(), 42u);
   // Nuclide summary radon row: share of slot 1 = 1.16 / 2.16, total over all fatal.

@@ -1,6 +1,6 @@
 #include "run/run_fixture.h"
 
-#include "effects/report_year.h"
+#include "run/end_of_run.h"
 #include "run/run_sequence.h"
 #include "support/test_support.h"
 

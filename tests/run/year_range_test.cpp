@@ -8,8 +8,8 @@
 #include <string>
 
 #include "deck/deck_builder.h"
-#include "effects/report_year.h"
 #include "exposure/environmental_concentrations.h"
+#include "run/end_of_run.h"
 #include "run/run_fixture.h"
 #include "run/yearly_step.h"
 

@@ -1,4 +1,4 @@
-#include "exposure/exposure_pass.h"
+#include "run/exposure_pass.h"
 
 #include "exposure/air_food.h"
 #include "exposure/collective.h"

@@ -1,6 +1,6 @@
 // The exposure pass of a year over all slots, the collective maxima and the report-year
 // averages.
-#include "exposure/exposure_pass.h"
+#include "run/exposure_pass.h"
 
 #include <gtest/gtest.h>
 
