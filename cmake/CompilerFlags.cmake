@@ -7,8 +7,13 @@ add_library(kem_flags INTERFACE)
 target_compile_features(kem_flags INTERFACE cxx_std_20)
 set_target_properties(kem_flags PROPERTIES INTERFACE_CXX_EXTENSIONS OFF)
 target_compile_options(kem_flags INTERFACE
-  -Wall -Wextra -Wdouble-promotion -Wfloat-conversion -Werror
+  -Wall -Wextra -Wshadow -Wconversion -Wdouble-promotion -Wfloat-conversion -Werror
   -ffp-contract=off -fno-fast-math)
+# g++ leaves the signedness of integer conversions out of -Wconversion in C++; clang++
+# counts it in, where every int index of a std::vector would warn. Both compilers check
+# the same conversions: those that can lose a value's magnitude or precision.
+target_compile_options(kem_flags INTERFACE
+  $<$<CXX_COMPILER_ID:Clang>:-Wno-sign-conversion>)
 # g++ 12 at -O3 reports -Wrestrict on std::string concatenation inside libstdc++ (a false
 # positive of that release), which -Werror turns into a failed build.
 target_compile_options(kem_flags INTERFACE

@@ -67,7 +67,7 @@ void write_site_echo(records::OutputUnit& report, const DeckValues& v) {
       "(9X,'AREA OF CONTAMINATION IS',23X,1P,E11.4,' M^2',/,9X,'LENGTH OF CONTAMINATION "
       "PARALLEL TO AQUIFER IS ',E11.4,' M',/,9X,'CONTAMINATION EXTENDS TO A DEPTH OF',12X,"
       "E11.4,' M')");
-  static const records::Format kLayers(
+  static const records::Format kLayerEcho(
       "(9X,'TOP LAYER THICKNESS IS',28X,F8.2,' M',/,9X,'BOTTOM LAYER POROSITY IS',26X,F8.2,/,"
       "9X,'DENSITY OF BOTTOM LAYER IS',24X,F8.2,' G/CC')");
   static const records::Format kInfiltration(
@@ -76,7 +76,7 @@ void write_site_echo(records::OutputUnit& report, const DeckValues& v) {
   // In application mode the layers are the plough layer and are not shown.
   if (v.application_years < 1) {
     report.write(kArea, {v.contaminated_area, v.length_parallel, v.contamination_depth});
-    report.write(kLayers,
+    report.write(kLayerEcho,
                  {v.input_top_layer_thickness, v.bottom_layer_porosity, v.bottom_layer_density});
   }
   report.write(kInfiltration, {v.watershed_infiltration_fraction});

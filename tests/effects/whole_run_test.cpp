@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Deck{__LINE__, "farm_application", 4, false, 0, 2, {1, 6, 12, 18, 24, 30}},
                     // 18 nuclides: the risk records continue on a second line.
                     Deck{__LINE__, "many_nuclides", 18, true, 0, 2, {1, 50, 100, 150, 200}}),
-    [](const testing::TestParamInfo<Deck>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Deck>& instance) { return std::string(instance.param.name); });
 
 // Every complete deck: the examples and the complete reference decks.
 std::vector<fs::path> complete_decks() {

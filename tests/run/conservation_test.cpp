@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                           {"failure_end_fraction", "0.9"}},
                          true,
                          false}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Case>& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace kem

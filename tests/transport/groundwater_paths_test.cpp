@@ -56,7 +56,8 @@ TEST(DispersionFactor, DimensionlessWhateverTheUnitOfTime) {
            Case{__LINE__, 0.2f, 20.0f, 0.25f},
        }) {
     SCOPED_TRACE(c.line);
-    const double x = c.x, d = c.d, w = c.w, alpha = 0.3;
+    const double x = static_cast<double>(c.x), d = static_cast<double>(c.d),
+                 w = static_cast<double>(c.w), alpha = 0.3;
     const double e = d / (2 * alpha) * (1 - std::sqrt(1 + 4 * alpha * x / w)) + x * d / w;
     const double expected = e > 6.93 ? 1000.0 : (e > 0 ? std::exp(e) : 1.0);
     const float per_year = dispersion_factor(c.x, c.d, c.w);
