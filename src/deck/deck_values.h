@@ -1,9 +1,9 @@
 #pragma once
 // The run-wide values of the input deck (cards 1 to 28) as read, with the adjustments and
-// the values derived at input. Written by the deck reader; a few are replaced later by
-// the hydrology start-up (annual_precipitation, top_layer_infiltration, the runoff
-// fractions, degree_of_saturation, vertical_water_velocity) and stream_flow_rate is
-// raised once by the groundwater set-up.
+// the values derived at input. Written by the deck reader only: what the start-up derives
+// from them (the precipitation and runoff fractions of the infiltration model, the degree
+// of saturation and velocity below the waste, the raised stream flow, the dispersion
+// distance) is kept in the water and transport state, and the deck stays as read.
 #include <array>
 
 namespace kem {

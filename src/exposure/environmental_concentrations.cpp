@@ -87,14 +87,14 @@ void local_stream_step(int n, int y, const DeckValues& deck, const TransportStat
   const float s = release.stream_input_local[n];
   const float demand = deck.local_population * transport.stream_demand_per_person;
   float& conc = concentrations.local_stream_conc[n];
-  conc = s / deck.stream_flow_rate;
+  conc = s / transport.stream_flow_rate;
   const float withdrawn =
       withdraw(s, conc, deck.local_population, transport.stream_demand_per_person, true);
   sums.pumped_from_stream[n] += withdrawn;
   release.stream_input_local[n] = s - withdrawn;
 
   // A stream drawn dry by the local population carries nothing out of the basin.
-  if (!(demand <= deck.stream_flow_rate)) return;
+  if (!(demand <= transport.stream_flow_rate)) return;
   const float r = release.stream_input_local[n];
   const int b = millennium_bin(y);
   if (b < kBins) {

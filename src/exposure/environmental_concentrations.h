@@ -62,7 +62,7 @@ inline void onsite_stream_step(int n, const DeckValues& deck, const TransportSta
                                RunningSums& sums) {
   const float s = release.stream_input_onsite[n];
   float& conc = concentrations.onsite_stream_conc[n];
-  conc = s / deck.stream_flow_rate;
+  conc = s / transport.stream_flow_rate;
   const float withdrawn =
       withdraw(s, conc, deck.onsite_population, transport.stream_demand_per_person, true);
   sums.pumped_from_stream[n] += withdrawn;

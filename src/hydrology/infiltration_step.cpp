@@ -14,9 +14,12 @@ float infiltration_model_thickness(const DeckValues& deck, const LayerGeometry& 
   return thickness;
 }
 
-void infiltration_step(DeckValues& deck, const LayerGeometry& geometry, WaterState& water,
+void infiltration_step(const DeckValues& deck, const LayerGeometry& geometry, WaterState& water,
                        InfiltrationState& model, RunUnits& units) {
   water.top_layer_infiltration = deck.deep_infiltration_fraction * deck.annual_precipitation;
+  water.annual_precipitation = deck.annual_precipitation;
+  water.runoff_fraction_top = deck.runoff_fraction_top;
+  water.runoff_fraction_natural = deck.runoff_fraction_natural;
   model.annual_evaporation = 0.0f;
   units.report.context().enter("INFILTRATION CALCULATIONS");
   records::write_results_opening(units.results);
@@ -24,17 +27,17 @@ void infiltration_step(DeckValues& deck, const LayerGeometry& geometry, WaterSta
   if (deck.deep_infiltration_fraction <= 0.0f) {
     infiltration_model(deck, infiltration_model_thickness(deck, geometry), model, units);
     water.top_layer_infiltration = model.top_layer_infiltration;
-    deck.annual_precipitation = model.annual_precipitation;
+    water.annual_precipitation = model.annual_precipitation;
     // The model gives depths of water; the deck's runoff fractions are shares of the
     // precipitation, so the depths are divided by the model's own precipitation.
-    deck.runoff_fraction_top = model.annual_runoff / model.annual_precipitation;
+    water.runoff_fraction_top = model.annual_runoff / model.annual_precipitation;
     if (deck.runoff_fraction_natural <= 0.0f) {
-      deck.runoff_fraction_natural = 1.0f - model.annual_evaporation / model.annual_precipitation -
-                                     deck.watershed_infiltration_fraction;
+      water.runoff_fraction_natural = 1.0f - model.annual_evaporation / model.annual_precipitation -
+                                      deck.watershed_infiltration_fraction;
     }
   }
-  if (deck.runoff_fraction_top < deck.runoff_fraction_natural) {
-    deck.runoff_fraction_natural = deck.runoff_fraction_top;
+  if (water.runoff_fraction_top < water.runoff_fraction_natural) {
+    water.runoff_fraction_natural = water.runoff_fraction_top;
   }
 
   static const records::Format kMarker("(A1,I5)");

@@ -14,7 +14,7 @@ namespace kem {
 // layer, and at least the active soil depth.
 float infiltration_model_thickness(const DeckValues& deck, const LayerGeometry& geometry);
 
-void infiltration_step(DeckValues& deck, const LayerGeometry& geometry, WaterState& water,
+void infiltration_step(const DeckValues& deck, const LayerGeometry& geometry, WaterState& water,
                        InfiltrationState& model, RunUnits& units);
 
 }  // namespace kem

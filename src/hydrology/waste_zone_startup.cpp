@@ -7,7 +7,7 @@
 
 namespace kem {
 
-void derive_waste_zone_water(DeckValues& deck, WaterState& water, records::OutputUnit& report,
+void derive_waste_zone_water(const DeckValues& deck, WaterState& water, records::OutputUnit& report,
                              records::OutputUnit& results) {
   // The mean of the inflow with the cap intact and with the cap failed to its final
   // fraction stands for the whole run until the first yearly balance.
@@ -23,7 +23,8 @@ void derive_waste_zone_water(DeckValues& deck, WaterState& water, records::Outpu
                  residual;
   }
   if (saturation > 1.0f) saturation = 1.0f;
-  deck.degree_of_saturation = saturation;
+  water.degree_of_saturation = saturation;
+  water.vertical_water_velocity = deck.vertical_water_velocity;
 
   static const records::Format kSaturation(
       "(9X,'DEGREE OF SATURATION = ',F6.3,/,9X,'RESIDUAL SATURATION  = ',F6.3)");
@@ -39,7 +40,7 @@ void derive_waste_zone_water(DeckValues& deck, WaterState& water, records::Outpu
     if (velocity == 0.0f) {
       velocity = deck.conductivity_below_waste * deck.vertical_gradient / deck.porosity_below_waste;
     }
-    deck.vertical_water_velocity = velocity;
+    water.vertical_water_velocity = velocity;
   }
 }
 

@@ -7,10 +7,10 @@
 
 namespace kem {
 
-// Sets water.waste_infiltration (run average), deck.degree_of_saturation (derived when
-// the deck gives zero or less, then limited to 1) and deck.vertical_water_velocity;
+// Sets water.waste_infiltration (run average), water.degree_of_saturation (derived when
+// the deck gives zero or less, then limited to 1) and water.vertical_water_velocity;
 // writes the saturation line to the report and its record to the results file.
-void derive_waste_zone_water(DeckValues& deck, WaterState& water, records::OutputUnit& report,
+void derive_waste_zone_water(const DeckValues& deck, WaterState& water, records::OutputUnit& report,
                              records::OutputUnit& results);
 
 }  // namespace kem

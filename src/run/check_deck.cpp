@@ -227,7 +227,7 @@ DeckCheck check_deck(const std::filesystem::path& directory,
     // The stream flow as the transport set-up raises it (from deck values alone).
     derive_dilution_and_demands(state->deck, state->transport);
     stream_records = split_records(units.report.buffer()).size();
-    check_stream_flow(state->deck, units.report, &stream_problems);
+    check_stream_flow(state->transport, units.report, &stream_problems);
   } catch (const FatalStop&) {
     // Each step has handed over its problems or written its report line.
   } catch (const InputError& error) {

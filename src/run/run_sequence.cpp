@@ -42,16 +42,15 @@ void start_up(ModelState& state, RunUnits& units) {
   // 7. Waste-zone water.
   derive_waste_zone_water(state.deck, state.water, units.report, units.results);
   // 8. Initial transport table.
-  write_initial_transport_table(state.deck, state.slots, state.transport, units.report,
-                                units.results);
+  write_initial_transport_table(state.deck, state.water, state.slots, state.transport,
+                                units.report, units.results);
   // 9. Soil loss and the start-up summary.
   derive_soil_loss(state.deck, state.transport);
-  write_startup_summary(state.deck, state.slots, state.water, state.transport, units.report,
-                        units.results);
+  write_startup_summary(state.slots, state.water, state.transport, units.report, units.results);
   // 10. Path decay factors, dilution volumes, demands.
   derive_path_decay_factors(state.slots, state.transport);
   derive_dilution_and_demands(state.deck, state.transport);
-  check_stream_flow(state.deck, units.report);
+  check_stream_flow(state.transport, units.report);
   // 11. Chains and the initial in-growth table.
   assign_chains(state.slots);
   write_initial_dnie_tables(state.deck, state.slots, units.report, units.results);

@@ -27,14 +27,15 @@ float resuspension_factor(int year, const DeckValues& deck) {
   return p[1] * std::exp(p[2] * std::sqrt(days)) + p[3];
 }
 
-float runoff_volume(int year, const DeckValues& deck, const LayerGeometry& geometry) {
+float runoff_volume(int year, const DeckValues& deck, const WaterState& water,
+                    const LayerGeometry& geometry) {
   const float f = cap_failure_fraction(year, deck, geometry);
   const float intact =
-      (1.0f - f) * deck.runoff_fraction_top * deck.annual_precipitation * deck.contaminated_area;
+      (1.0f - f) * water.runoff_fraction_top * water.annual_precipitation * deck.contaminated_area;
   // Rounded to single precision before the sum, as the water summary expects.
   const float failed = cap_failure_fraction(year, deck, geometry) *
-                       (deck.annual_irrigation_depth + deck.annual_precipitation) *
-                       deck.runoff_fraction_natural * deck.contaminated_area;
+                       (deck.annual_irrigation_depth + water.annual_precipitation) *
+                       water.runoff_fraction_natural * deck.contaminated_area;
   return intact + failed;
 }
 
@@ -101,8 +102,8 @@ void transport_slot(int n, int year, ModelState& state) {
 
   if (radon) {
     const float f = cap_failure_fraction(year, deck, layers.geometry);
-    const float flux =
-        outdoor_radon_release(n, deck.degree_of_saturation, year, f, deck, slots, layers, release);
+    const float flux = outdoor_radon_release(n, state.water.degree_of_saturation, year, f, deck,
+                                             slots, layers, release);
     const float rate = release.atmospheric_release_rate[n];
     sums.released_to_atmosphere[n] += rate * kSecondsPerYear;
     radon_air_concentrations(n, rate, deck, transport, release, conc);
@@ -117,8 +118,8 @@ void transport_slot(int n, int year, ModelState& state) {
   if (deck.basement_depth > 0.0f && year > deck.residence_start_year) {
     if (radon) {
       const IndoorRadon indoor =
-          indoor_radon(n, deck.hydraulic_conductivity, deck.degree_of_saturation, year, deck, slots,
-                       layers, conc, sums);
+          indoor_radon(n, deck.hydraulic_conductivity, state.water.degree_of_saturation, year, deck,
+                       slots, layers, conc, sums);
       ys.indoor_radon_diffusive_flux += indoor.diffusive_flux;
       ys.indoor_radon_advective_flow += indoor.advective_flow;
     } else {
@@ -203,7 +204,7 @@ void simulate_year(ModelState& state, RunUnits& units, int year) {
   ys.saved_layer_geometry = state.layers.geometry;
   ys.resuspension_factor = resuspension_factor(year, deck);
   waste_water_step(year, state, units);
-  ys.runoff_volume = runoff_volume(year, deck, state.layers.geometry);
+  ys.runoff_volume = runoff_volume(year, deck, state.water, state.layers.geometry);
   ys.outdoor_radon_flux = 0.0f;
   ys.indoor_radon_diffusive_flux = 0.0f;
   ys.indoor_radon_advective_flow = 0.0f;

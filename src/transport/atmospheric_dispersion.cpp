@@ -127,11 +127,10 @@ VerticalSpread vertical_spread(float x, int scheme, int stability, float z0, flo
   return result;
 }
 
-float source_depletion_factor(float h, float x, const DeckValues& deck) {
+float source_depletion_factor(float h, float x, float lid, const DeckValues& deck) {
   const int scheme = deck.dispersion_option;
   const int stability = deck.stability_class;
   const float z0 = deck.surface_roughness;
-  const float lid = deck.mixing_height;
 
   const VerticalSpread at_receptor = vertical_spread(x, scheme, stability, z0, lid, h);
   const int k = at_receptor.grid_below;
@@ -155,7 +154,7 @@ float source_depletion_factor(float h, float x, const DeckValues& deck) {
   return std::exp(-(deck.deposition_velocity * kSqrtTwoOverPi / deck.wind_speed) * integral[at(m)]);
 }
 
-float atmospheric_exposure_factor(float x, ReleaseType type, DeckValues& deck,
+float atmospheric_exposure_factor(float x, ReleaseType type, const DeckValues& deck,
                                   records::OutputUnit& report) {
   const int it = deck.dispersion_option;
   const int is = deck.stability_class;
@@ -172,15 +171,15 @@ float atmospheric_exposure_factor(float x, ReleaseType type, DeckValues& deck,
   const bool particulate = type == ReleaseType::particulate;
   const float fall_velocity = particulate ? deck.gravitational_fall_velocity : 0.0f;
   const float deposition_velocity = particulate ? deck.deposition_velocity : 0.0f;
-  if (deck.mixing_height == 0.0f) deck.mixing_height = kDefaultLid;
+  // No mixing height on the deck: the default lid.
+  const float lid = deck.mixing_height == 0.0f ? kDefaultLid : deck.mixing_height;
 
   const float u = deck.wind_speed;
   const float h = non_negative(deck.release_height - fall_velocity * x / u);
-  const float sigma =
-      vertical_spread(x, it, is, deck.surface_roughness, deck.mixing_height, h).sigma_z;
+  const float sigma = vertical_spread(x, it, is, deck.surface_roughness, lid, h).sigma_z;
   float depletion = 1.0f;
   if (fall_velocity != 0.0f || deposition_velocity != 0.0f) {
-    depletion = source_depletion_factor(h, x, deck);
+    depletion = source_depletion_factor(h, x, lid, deck);
   }
   const float factor =
       std::exp(-(h * h) / 2.0f / sigma / sigma) * depletion * kSectorConstant / sigma / x / u;
@@ -190,18 +189,19 @@ float atmospheric_exposure_factor(float x, ReleaseType type, DeckValues& deck,
   return factor;
 }
 
-void derive_dispersion_factors(DeckValues& deck, const SlotTable& slots, TransportState& transport,
-                               records::OutputUnit& report) {
-  deck.dispersion_distance = deck.boundary_well_distance + deck.length_parallel / kSectorWidthRatio;
+void derive_dispersion_factors(const DeckValues& deck, const SlotTable& slots,
+                               TransportState& transport, records::OutputUnit& report) {
+  transport.dispersion_distance =
+      deck.boundary_well_distance + deck.length_parallel / kSectorWidthRatio;
   transport.particulate_exposure_factor = deck.given_particulate_factor;
   if (deck.given_particulate_factor <= 0.0f) {
     transport.particulate_exposure_factor = atmospheric_exposure_factor(
-        deck.dispersion_distance, ReleaseType::particulate, deck, report);
+        transport.dispersion_distance, ReleaseType::particulate, deck, report);
   }
   transport.gaseous_exposure_factor = 0.0f;
   if (slots.radon_group) {
-    transport.gaseous_exposure_factor =
-        atmospheric_exposure_factor(deck.dispersion_distance, ReleaseType::gaseous, deck, report);
+    transport.gaseous_exposure_factor = atmospheric_exposure_factor(
+        transport.dispersion_distance, ReleaseType::gaseous, deck, report);
   }
 }
 

@@ -27,17 +27,17 @@ VerticalSpread vertical_spread(float x, int scheme, int stability, float z0, flo
 enum class ReleaseType { particulate = 1, gaseous = 2 };
 
 // The fraction of a particulate release at plume height h still airborne at x.
-float source_depletion_factor(float h, float x, const DeckValues& deck);
+float source_depletion_factor(float h, float x, float lid, const DeckValues& deck);
 
 // The exposure factor (s/m^3) at x for a release of the given type. Writes the
-// invalid-combination lines; replaces a zero mixing_height of `deck` by 12000 m. A
+// invalid-combination lines; a zero mixing_height counts as a lid at 12000 m. A
 // factor without a defined value writes the error line and raises FatalStop.
-float atmospheric_exposure_factor(float x, ReleaseType type, DeckValues& deck,
+float atmospheric_exposure_factor(float x, ReleaseType type, const DeckValues& deck,
                                   records::OutputUnit& report);
 
 // The run's step: dispersion_distance, then the particulate factor (unless the deck
 // gives a positive one) and, with a radon group, the gaseous factor.
-void derive_dispersion_factors(DeckValues& deck, const SlotTable& slots, TransportState& transport,
-                               records::OutputUnit& report);
+void derive_dispersion_factors(const DeckValues& deck, const SlotTable& slots,
+                               TransportState& transport, records::OutputUnit& report);
 
 }  // namespace kem

@@ -40,7 +40,8 @@ void clear_radon_slot(std::size_t n, SlotTable& slots, TransportState& transport
 
 }  // namespace
 
-void write_initial_transport_table(DeckValues& deck, SlotTable& slots, TransportState& transport,
+void write_initial_transport_table(const DeckValues& deck, const WaterState& water,
+                                   SlotTable& slots, TransportState& transport,
                                    records::OutputUnit& report, records::OutputUnit& results) {
   static const records::Format kHeader(
       "(/,30X,'INITIAL CALCULATIONS  ----  ','TRANSPORT TO BOUNDARY WELL',/,/,' NUCLIDE ',"
@@ -55,7 +56,9 @@ void write_initial_transport_table(DeckValues& deck, SlotTable& slots, Transport
 
   const float years = static_cast<float>(deck.simulation_years);
   const float u = deck.groundwater_velocity;
-  const float saturation = deck.degree_of_saturation;
+  const float saturation = water.degree_of_saturation;
+  // Replaced by a tiny velocity once still water has been met (below), for the slots after.
+  float vertical_velocity = water.vertical_water_velocity;
   const float base_step =
       deck.contaminated_area /
       (static_cast<float>(transport.arrival_spread_count) * deck.length_parallel * u);
@@ -78,19 +81,17 @@ void write_initial_transport_table(DeckValues& deck, SlotTable& slots, Transport
       vertical_retardation = (vertical_retardation - 1.0f) / saturation + 1.0f;
     }
     float vertical_time = 1.0e20f;
-    if (deck.vertical_water_velocity > 0.0f) {
-      vertical_time =
-          deck.waste_to_aquifer_distance * vertical_retardation / deck.vertical_water_velocity;
+    if (vertical_velocity > 0.0f) {
+      vertical_time = deck.waste_to_aquifer_distance * vertical_retardation / vertical_velocity;
     } else {
       // Still water below the waste: no arrival in any simulated time, and a tiny
       // velocity from here on so that no later formula divides by zero.
-      deck.vertical_water_velocity = 1.0e-7f;
+      vertical_velocity = 1.0e-7f;
     }
     float vertical_factor = 1.0f;
     if (dispersion_matters(vertical_time, years, lambda)) {
-      vertical_factor =
-          dispersion_factor(lambda * vertical_retardation, deck.waste_to_aquifer_distance,
-                            deck.vertical_water_velocity);
+      vertical_factor = dispersion_factor(lambda * vertical_retardation,
+                                          deck.waste_to_aquifer_distance, vertical_velocity);
     }
 
     const float horizontal_retardation =
@@ -134,6 +135,7 @@ void write_initial_transport_table(DeckValues& deck, SlotTable& slots, Transport
     transport.local_well_delay[n] = whole_years(local_time);
     transport.stream_delay[n] = whole_years(stream_time);
   }
+  transport.vertical_water_velocity = vertical_velocity;
   if (transport.breakthrough_warning) report.write(kBreakthrough, {});
 }
 

@@ -3,6 +3,7 @@
 // local population well and the stream, once before the years.
 #include "deck/deck_values.h"
 #include "deck/slot_table.h"
+#include "hydrology/water_state.h"
 #include "records/output_unit.h"
 #include "transport/transport_state.h"
 
@@ -13,7 +14,8 @@ namespace kem {
 // warning, and the kept spread steps, path factors and whole-year delays of every
 // transport slot. A vertical water velocity that is not positive becomes 1e-7 m/yr in
 // `deck`; the radon slots' residual_conversion_factor is set to 0.
-void write_initial_transport_table(DeckValues& deck, SlotTable& slots, TransportState& transport,
+void write_initial_transport_table(const DeckValues& deck, const WaterState& water,
+                                   SlotTable& slots, TransportState& transport,
                                    records::OutputUnit& report, records::OutputUnit& results);
 
 // Decay over one year and over the path delays, for every transport slot.
@@ -21,6 +23,6 @@ void derive_path_decay_factors(const SlotTable& slots, TransportState& transport
 
 // Dilution volumes at the two wells, water drawn per person from wells and stream, and
 // the stream flow raised by the aquifer water the onsite residents do not pump.
-void derive_dilution_and_demands(DeckValues& deck, TransportState& transport);
+void derive_dilution_and_demands(const DeckValues& deck, TransportState& transport);
 
 }  // namespace kem

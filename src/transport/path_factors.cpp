@@ -42,7 +42,8 @@ float demand_per_person(const DeckValues& deck, float irrigation_share, float dr
 
 }  // namespace
 
-void derive_dilution_and_demands(DeckValues& deck, TransportState& transport) {
+void derive_dilution_and_demands(const DeckValues& deck, TransportState& transport) {
+  transport.stream_flow_rate = deck.stream_flow_rate;
   transport.boundary_dilution_volume = dilution_volume(deck, deck.boundary_well_distance);
   transport.local_dilution_volume = dilution_volume(deck, deck.local_well_distance);
   transport.well_demand_per_person = demand_per_person(
@@ -50,8 +51,8 @@ void derive_dilution_and_demands(DeckValues& deck, TransportState& transport) {
   transport.stream_demand_per_person = demand_per_person(
       deck, deck.irrigation_from_stream, deck.drinking_from_stream, deck.animal_water_from_stream);
   if (transport.boundary_dilution_volume > transport.well_demand_per_person) {
-    deck.stream_flow_rate = (deck.stream_flow_rate + transport.boundary_dilution_volume) -
-                            deck.onsite_population * transport.well_demand_per_person;
+    transport.stream_flow_rate = (deck.stream_flow_rate + transport.boundary_dilution_volume) -
+                                 deck.onsite_population * transport.well_demand_per_person;
   }
 }
 

@@ -13,7 +13,7 @@ void derive_soil_loss(const DeckValues& deck, TransportState& transport) {
   transport.surface_erosion_rate = transport.annual_soil_loss / (deck.soil_bulk_density * 1000.0f);
 }
 
-void write_startup_summary(const DeckValues& deck, const SlotTable& slots, const WaterState& water,
+void write_startup_summary(const SlotTable& slots, const WaterState& water,
                            const TransportState& transport, records::OutputUnit& report,
                            records::OutputUnit& results) {
   static const records::Format kSoilLoss(
@@ -31,13 +31,13 @@ void write_startup_summary(const DeckValues& deck, const SlotTable& slots, const
 
   report.context().enter("START-UP SUMMARY");
   report.write(kSoilLoss, {transport.annual_soil_loss, transport.surface_erosion_rate});
-  report.write(kWaterAndAir, {water.waste_infiltration, deck.vertical_water_velocity,
+  report.write(kWaterAndAir, {water.waste_infiltration, transport.vertical_water_velocity,
                               transport.particulate_exposure_factor});
   if (slots.radon_group) report.write(kGaseous, {transport.gaseous_exposure_factor});
   // The gaseous factor is in the record also without a radon group (then 0).
   results.write(kRecord, {records::kTab, transport.annual_soil_loss, records::kTab,
                           transport.surface_erosion_rate, records::kTab, water.waste_infiltration,
-                          records::kTab, deck.vertical_water_velocity, records::kTab,
+                          records::kTab, transport.vertical_water_velocity, records::kTab,
                           transport.particulate_exposure_factor, records::kTab,
                           transport.gaseous_exposure_factor});
 }

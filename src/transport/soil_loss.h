@@ -13,7 +13,7 @@ namespace kem {
 void derive_soil_loss(const DeckValues& deck, TransportState& transport);
 
 // The summary block (the gaseous line only with a radon group) and its record.
-void write_startup_summary(const DeckValues& deck, const SlotTable& slots, const WaterState& water,
+void write_startup_summary(const SlotTable& slots, const WaterState& water,
                            const TransportState& transport, records::OutputUnit& report,
                            records::OutputUnit& results);
 

@@ -10,6 +10,7 @@ struct TransportState {
   // Atmospheric dispersion
   float particulate_exposure_factor = 0.0f;  //!< s/m^3 (Bq/m^3 per Bq/s)
   float gaseous_exposure_factor = 0.0f;      //!< s/m^3 (0 without a radon group)
+  float dispersion_distance = 0.0f;          //!< m, from the site to the receptor downwind
 
   // Soil loss, fixed for the run
   float annual_soil_loss = 0.0f;      //!< kg/m^2 per yr
@@ -33,6 +34,10 @@ struct TransportState {
   float local_dilution_volume = 0.0f;     //!< m^3/yr
   float well_demand_per_person = 0.0f;    //!< m^3/yr
   float stream_demand_per_person = 0.0f;  //!< m^3/yr
+  //! m^3/yr, the deck's stream flow raised by the aquifer's discharge past the boundary well
+  float stream_flow_rate = 0.0f;
+  //! m/yr, below the waste as the paths take it (a tiny one once still water has been met)
+  float vertical_water_velocity = 0.0f;
 };
 
 }  // namespace kem

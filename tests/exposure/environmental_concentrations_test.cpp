@@ -25,7 +25,7 @@ struct WaterFixture : testing::Test {
     deck.simulation_years = 10000;
     deck.onsite_population = 2.0f;
     deck.local_population = 10.0f;
-    deck.stream_flow_rate = 1.0e6f;
+    transport->stream_flow_rate = 1.0e6f;
     slots.nuclide_count = 1;
     slots.slot_count = 1;
     transport->boundary_dilution_volume = 1000.0f;

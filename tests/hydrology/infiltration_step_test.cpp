@@ -74,9 +74,9 @@ TEST(InfiltrationStep, ADeepInfiltrationFractionSkipsTheModel) {
     run.units.directory = test::make_run_directory("step-deep");
     ASSERT_NO_THROW(infiltration_step(run.deck, run.geometry, run.water, *run.model, run.units));
     EXPECT_EQ(run.water.top_layer_infiltration, 0.3f * 0.62f);
-    EXPECT_EQ(run.deck.annual_precipitation, 0.62f);
-    EXPECT_EQ(run.deck.runoff_fraction_top, 0.24f);
-    EXPECT_EQ(run.deck.runoff_fraction_natural, row.expected_natural);
+    EXPECT_EQ(run.water.annual_precipitation, 0.62f);
+    EXPECT_EQ(run.water.runoff_fraction_top, 0.24f);
+    EXPECT_EQ(run.water.runoff_fraction_natural, row.expected_natural);
     EXPECT_EQ(run.units.results.buffer(), kOpening + kClosing);
     EXPECT_EQ(run.units.report.buffer(), "");
     EXPECT_FALSE(run.units.climate.is_open());
@@ -114,13 +114,13 @@ TEST(InfiltrationStep, TheModelHandsOverSharesOfItsOwnPrecipitation) {
     const InfiltrationState& m = *run.model;
     const float p = m.annual_precipitation;
     EXPECT_NEAR(p, 0.62f, 1e-5f);  // the model's own sum replaces the deck's value
-    EXPECT_EQ(run.deck.annual_precipitation, p);
+    EXPECT_EQ(run.water.annual_precipitation, p);
     EXPECT_EQ(run.water.top_layer_infiltration, m.top_layer_infiltration);
     EXPECT_GT(m.annual_runoff, 0.01f);
-    EXPECT_EQ(run.deck.runoff_fraction_top, m.annual_runoff / p);
+    EXPECT_EQ(run.water.runoff_fraction_top, m.annual_runoff / p);
     float natural = row.natural;
     if (row.derived) natural = 1.0f - m.annual_evaporation / p - 0.15f;
-    EXPECT_EQ(run.deck.runoff_fraction_natural, std::min(natural, run.deck.runoff_fraction_top));
+    EXPECT_EQ(run.water.runoff_fraction_natural, std::min(natural, run.water.runoff_fraction_top));
 
     // The model's yearly records between the two markers; the file is closed again.
     const std::string& grp = run.units.results.buffer();

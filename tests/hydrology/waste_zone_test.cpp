@@ -165,8 +165,8 @@ TEST(WasteZoneStartup, RunAverageInfiltrationAndDerivedSaturation) {
   const float average = 0.5f * ((2.0f - 0.4f) * 0.1f + 0.4f * 0.3f);  // 0.14 m/yr
   EXPECT_FLOAT_EQ(run.water.waste_infiltration, average);
   const double expected_s = (1.0 - 0.08) * std::pow(0.14 / 2.0, 0.25) + 0.08;
-  EXPECT_NEAR(run.deck.degree_of_saturation, expected_s, 1e-6);
-  EXPECT_NEAR(run.deck.vertical_water_velocity, 0.14 / (0.35 * expected_s), 1e-6);
+  EXPECT_NEAR(run.water.degree_of_saturation, expected_s, 1e-6);
+  EXPECT_NEAR(run.water.vertical_water_velocity, 0.14 / (0.35 * expected_s), 1e-6);
   EXPECT_EQ(run.report.buffer(),
             "         DEGREE OF SATURATION =  0.553\r\n"
             "         RESIDUAL SATURATION  =  0.080\r\n");
@@ -179,23 +179,23 @@ TEST(WasteZoneStartup, ADeckSaturationIsUsedUnchanged) {
   StartupRun run;
   prepare(run, 0.6f, 0.1f);
   derive_waste_zone_water(run.deck, run.water, run.report, run.results);
-  EXPECT_EQ(run.deck.degree_of_saturation, 0.6f);
-  EXPECT_FLOAT_EQ(run.deck.vertical_water_velocity, 0.14f / (0.35f * 0.6f));
+  EXPECT_EQ(run.water.degree_of_saturation, 0.6f);
+  EXPECT_FLOAT_EQ(run.water.vertical_water_velocity, 0.14f / (0.35f * 0.6f));
 }
 
 TEST(WasteZoneStartup, SaturationIsLimitedToOneAndKeepsTheGradientVelocity) {
   StartupRun run;
   prepare(run, 0.0f, 40.0f);  // far more water than the soil below conducts
   derive_waste_zone_water(run.deck, run.water, run.report, run.results);
-  EXPECT_EQ(run.deck.degree_of_saturation, 1.0f);
-  EXPECT_FLOAT_EQ(run.deck.vertical_water_velocity, 2.0f / 0.35f);
+  EXPECT_EQ(run.water.degree_of_saturation, 1.0f);
+  EXPECT_FLOAT_EQ(run.water.vertical_water_velocity, 2.0f / 0.35f);
   EXPECT_EQ(run.report.buffer(),
             "         DEGREE OF SATURATION =  1.000\r\n"
             "         RESIDUAL SATURATION  =  0.080\r\n");
   StartupRun given;
   prepare(given, 1.7f, 0.1f);
   derive_waste_zone_water(given.deck, given.water, given.report, given.results);
-  EXPECT_EQ(given.deck.degree_of_saturation, 1.0f);
+  EXPECT_EQ(given.water.degree_of_saturation, 1.0f);
 }
 
 TEST(WasteZoneStartup, NoInfiltrationFallsBackToTheGradientVelocity) {
@@ -203,7 +203,7 @@ TEST(WasteZoneStartup, NoInfiltrationFallsBackToTheGradientVelocity) {
   prepare(run, 0.5f, 0.0f);
   run.deck.natural_soil_infiltration = 0.0f;
   derive_waste_zone_water(run.deck, run.water, run.report, run.results);
-  EXPECT_FLOAT_EQ(run.deck.vertical_water_velocity, 2.0f * 1.0f / 0.35f);
+  EXPECT_FLOAT_EQ(run.water.vertical_water_velocity, 2.0f * 1.0f / 0.35f);
 }
 
 }  // namespace

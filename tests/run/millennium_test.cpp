@@ -41,7 +41,7 @@ TEST(MillenniumBins, BasinReleaseIsBookedInTheMillenniumOfItsYear) {
   auto run = test::start_run(long_run("2100").text(), "millennium-bins");
   ModelState& s = *run.state;
   ASSERT_LE(s.deck.local_population * s.transport.stream_demand_per_person,
-            s.deck.stream_flow_rate);  // the stream leaves the basin every year
+            s.transport.stream_flow_rate);  // the stream leaves the basin every year
   std::array<std::array<double, kBins + 1>, 3> expected{};
   for (int y = 1; y <= s.deck.simulation_years; ++y) {
     simulate_year(s, *run.units, y);

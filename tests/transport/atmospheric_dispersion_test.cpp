@@ -165,7 +165,7 @@ TEST(AtmosphericExposureFactor, WithoutDepositionAndSettlingBothFactorsAgree) {
       atmospheric_exposure_factor(800.0f, ReleaseType::particulate, deck, report);
   const float gaseous = atmospheric_exposure_factor(800.0f, ReleaseType::gaseous, deck, report);
   EXPECT_EQ(particulate, gaseous);
-  EXPECT_EQ(deck.mixing_height, 12000.0f);  // a zero lid became 12000 m
+  EXPECT_EQ(deck.mixing_height, 0.0f);  // the deck stays as read: a zero lid counts as 12000 m
   // exp(-h^2 / 2 / sz^2) 2.032 / sz / x / u with h = 2 m
   const double sz =
       static_cast<double>(vertical_spread(800.0f, 1, 4, 0.1f, 12000.0f, 2.0f).sigma_z);
@@ -194,8 +194,8 @@ TEST(SourceDepletion, ShortDistanceIntegratesFromTheFirstGridPoint) {
     const double sx = static_cast<double>(vertical_spread(x, 1, 4, 0.1f, 12000.0f, h).sigma_z);
     auto y = [](double s) { return std::exp(-0.5 * (1.5 / s) * (1.5 / s)) / s; };
     const double integral = (y(s1) + y(sx)) * (static_cast<double>(x) - 1.0) / 2.0;
-    EXPECT_NEAR(source_depletion_factor(h, x, deck), std::exp(-(0.01 * 0.79785 / 4.0) * integral),
-                1e-6);
+    EXPECT_NEAR(source_depletion_factor(h, x, deck.mixing_height, deck),
+                std::exp(-(0.01 * 0.79785 / 4.0) * integral), 1e-6);
   }
 }
 
@@ -212,7 +212,7 @@ TEST(SourceDepletion, FarBeyondTheGridUsesItsFirst49Distances) {
   for (int j = 1; j <= 50; ++j)
     ys[j] = 1.0f / vertical_spread(xs[j], 1, 4, 0.1f, 12000.0f, h).sigma_z;
   running_integral(xs, ys, 50, s);
-  EXPECT_FLOAT_EQ(source_depletion_factor(h, x, deck),
+  EXPECT_FLOAT_EQ(source_depletion_factor(h, x, deck.mixing_height, deck),
                   std::exp(-(0.01f * 0.79785f / 4.0f) * s[50]));
 }
 
@@ -261,7 +261,7 @@ TEST(DispersionFactors, AGivenParticulateFactorIsUsedAndNothingIsComputed) {
   derive_dispersion_factors(deck, slots, transport, report);
   EXPECT_EQ(transport.particulate_exposure_factor, 1.0e-5f);
   EXPECT_EQ(transport.gaseous_exposure_factor, 0.0f);
-  EXPECT_FLOAT_EQ(deck.dispersion_distance, 20.0f + 40.0f / 0.3978247f);
+  EXPECT_FLOAT_EQ(transport.dispersion_distance, 20.0f + 40.0f / 0.3978247f);
   EXPECT_EQ(report.buffer(), "");
 }
 
@@ -273,12 +273,12 @@ TEST(DispersionFactors, TheRadonGroupGetsAGaseousFactorAtTheSameDistance) {
   records::OutputUnit report;
   derive_dispersion_factors(deck, slots, transport, report);
   DeckValues copy = atmosphere_deck();
-  EXPECT_EQ(
-      transport.gaseous_exposure_factor,
-      atmospheric_exposure_factor(deck.dispersion_distance, ReleaseType::gaseous, copy, report));
-  EXPECT_EQ(transport.particulate_exposure_factor,
-            atmospheric_exposure_factor(deck.dispersion_distance, ReleaseType::particulate, copy,
+  EXPECT_EQ(transport.gaseous_exposure_factor,
+            atmospheric_exposure_factor(transport.dispersion_distance, ReleaseType::gaseous, copy,
                                         report));
+  EXPECT_EQ(transport.particulate_exposure_factor,
+            atmospheric_exposure_factor(transport.dispersion_distance, ReleaseType::particulate,
+                                        copy, report));
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ TEST(DispersionFactor, DimensionlessWhateverTheUnitOfTime) {
 struct PathFixture : ::testing::Test {
   DeckValues deck;
   SlotTable slots;
+  WaterState water;
   TransportState transport;
   records::OutputUnit report;
   records::OutputUnit results;
@@ -86,8 +87,8 @@ struct PathFixture : ::testing::Test {
     deck.porosity_below_waste = 0.4f;
     deck.soil_bulk_density = 1.5f;
     deck.aquifer_porosity = 0.3f;
-    deck.degree_of_saturation = 1.0f;
-    deck.vertical_water_velocity = 1.0f;
+    water.degree_of_saturation = 1.0f;
+    water.vertical_water_velocity = 1.0f;
     deck.waste_to_aquifer_distance = 5.0f;
     deck.boundary_well_distance = 100.0f;
     deck.local_well_distance = 300.0f;
@@ -122,7 +123,7 @@ TEST_F(PathFixture, BreakthroughWarningJustAfterTheLastYear) {
     deck.waste_to_aquifer_distance = c.vertical_distance;
     transport = TransportState{};
     records::OutputUnit table;
-    write_initial_transport_table(deck, slots, transport, table, results);
+    write_initial_transport_table(deck, water, slots, transport, table, results);
     EXPECT_EQ(transport.breakthrough_warning, c.warning);
     EXPECT_EQ(warned(table), c.warning);
   }
@@ -130,7 +131,7 @@ TEST_F(PathFixture, BreakthroughWarningJustAfterTheLastYear) {
 
 TEST_F(PathFixture, WarningIsWrittenOnceAfterTheTable) {
   add_nuclide("I-129", 0.0f);
-  write_initial_transport_table(deck, slots, transport, report, results);
+  write_initial_transport_table(deck, water, slots, transport, report, results);
   const std::string& text = report.buffer();
   const auto first = text.find("RADIONUCLIDE BREAKTHROUGH");
   ASSERT_NE(first, std::string::npos);
@@ -154,7 +155,7 @@ TEST_F(PathFixture, DelaysRoundHalfUp) {
     SCOPED_TRACE(c.line);
     deck.local_well_distance = c.local_distance;
     deck.well_to_stream_distance = c.stream_distance;
-    write_initial_transport_table(deck, slots, transport, report, results);
+    write_initial_transport_table(deck, water, slots, transport, report, results);
     EXPECT_EQ(transport.local_well_delay[1], c.local_delay);
     EXPECT_EQ(transport.stream_delay[1], c.stream_delay);
     EXPECT_EQ(transport.boundary_well_delay[1], 105);
@@ -164,8 +165,8 @@ TEST_F(PathFixture, DelaysRoundHalfUp) {
 TEST_F(PathFixture, RetardationsAndTheRow) {
   slots.kd[1][3] = 2.0f;  // vertical
   slots.kd[1][4] = 0.6f;  // aquifer
-  deck.degree_of_saturation = 0.5f;
-  write_initial_transport_table(deck, slots, transport, report, results);
+  water.degree_of_saturation = 0.5f;
+  write_initial_transport_table(deck, water, slots, transport, report, results);
   // Half saturation doubles the sorption part: 1 + 2 (2 x 1.6 / 0.4) = 17.
   const float rh = 0.6f * 1.5f / 0.3f + 1.0f;  // 4
   EXPECT_EQ(report.buffer().substr(report.buffer().find(" TC-99")),
@@ -182,7 +183,7 @@ TEST_F(PathFixture, RetardationsAndTheRow) {
 
 TEST_F(PathFixture, DispersionAppliesOnlyToShortPathsOfLongLivedNuclides) {
   slots.decay_constant[1] = 0.05f;  // fifty half-lives: 693 years
-  write_initial_transport_table(deck, slots, transport, report, results);
+  write_initial_transport_table(deck, water, slots, transport, report, results);
   // Vertical 5 years and horizontal 100 years: both within the 100 simulated years.
   const float fv = dispersion_factor(0.05f, 5.0f, 1.0f);
   const float fh = dispersion_factor(0.05f, 100.0f, 1.0f);
@@ -194,7 +195,7 @@ TEST_F(PathFixture, DispersionAppliesOnlyToShortPathsOfLongLivedNuclides) {
   // A shorter-lived nuclide: 50 half-lives (69 years) are shorter than the paths.
   transport = TransportState{};
   slots.decay_constant[1] = 0.5f;
-  write_initial_transport_table(deck, slots, transport, report, results);
+  write_initial_transport_table(deck, water, slots, transport, report, results);
   EXPECT_EQ(transport.boundary_decay_factor[1], dispersion_factor(0.5f, 5.0f, 1.0f));
   EXPECT_EQ(transport.stream_decay_factor[1], 1.0f);
 }
@@ -231,7 +232,7 @@ TEST_F(PathFixture, DispersionOnlyWithinTheRunAndFiftyHalfLives) {
     deck.well_to_stream_distance = c.stream;
     slots.decay_constant[1] = c.lambda;
     transport = TransportState{};
-    write_initial_transport_table(deck, slots, transport, report, results);
+    write_initial_transport_table(deck, water, slots, transport, report, results);
     const float fv = c.vertical_disperses ? dispersion_factor(c.lambda, c.vertical, 1.0f) : 1.0f;
     const float fh = c.boundary_disperses ? dispersion_factor(c.lambda, c.boundary, 1.0f) : 1.0f;
     const float fs = c.stream_disperses ? dispersion_factor(c.lambda, c.stream, 1.0f) : 1.0f;
@@ -265,7 +266,7 @@ TEST_F(PathFixture, TravelTimesBelowZeroGiveNoDelay) {
     deck.well_to_stream_distance = c.stream;
     slots.kd[1][4] = c.kd_aquifer;
     transport = TransportState{};
-    write_initial_transport_table(deck, slots, transport, report, results);
+    write_initial_transport_table(deck, water, slots, transport, report, results);
     EXPECT_EQ(transport.boundary_well_delay[1], c.boundary_delay);
     EXPECT_EQ(transport.local_well_delay[1], c.local_delay);
     EXPECT_EQ(transport.stream_delay[1], c.stream_delay);
@@ -273,10 +274,9 @@ TEST_F(PathFixture, TravelTimesBelowZeroGiveNoDelay) {
 }
 
 TEST_F(PathFixture, StillWaterBelowTheWaste) {
-  deck.vertical_water_velocity = 0.0f;
+  water.vertical_water_velocity = 0.0f;
   add_nuclide("I-129", 0.0f);
-  write_initial_transport_table(deck, slots, transport, report, results);
-  EXPECT_EQ(deck.vertical_water_velocity, 1.0e-7f);
+  write_initial_transport_table(deck, water, slots, transport, report, results);
   // The first nuclide never arrives: the delay is held at 1e9 years.
   EXPECT_EQ(transport.boundary_well_delay[1], 1000000000);
   EXPECT_NE(report.buffer().find(" TC-99       1.0000E+00   1.0000E+20"), std::string::npos);
@@ -296,7 +296,7 @@ TEST_F(PathFixture, RadonSlotsHaveNoRowAndNoPath) {
     transport.boundary_well_delay[n] = 9;
     transport.stream_decay_factor[n] = 9.0f;
   }
-  write_initial_transport_table(deck, slots, transport, report, results);
+  write_initial_transport_table(deck, water, slots, transport, report, results);
   EXPECT_EQ(report.buffer().find("RN-222"), std::string::npos);
   for (int n = 2; n <= 6; ++n) {
     SCOPED_TRACE(n);
@@ -359,7 +359,7 @@ TEST(DilutionAndDemands, PlumeWidthWaterUseAndTheRaisedStream) {
   EXPECT_NEAR(transport.boundary_dilution_volume, (20.0 + 20.0 * half) * 5.0 * 10.0 * 0.3, 1e-2);
   EXPECT_NEAR(transport.local_dilution_volume, (20.0 + 200.0 * half) * 5.0 * 10.0 * 0.3, 1e-2);
   EXPECT_EQ(transport.well_demand_per_person, 0.0f);
-  EXPECT_EQ(deck.stream_flow_rate, 1.0e6f + transport.boundary_dilution_volume);
+  EXPECT_EQ(transport.stream_flow_rate, 1.0e6f + transport.boundary_dilution_volume);
 
   deck.stream_flow_rate = 1.0e6f;
   deck.irrigation_from_well = 0.5f;
@@ -370,14 +370,14 @@ TEST(DilutionAndDemands, PlumeWidthWaterUseAndTheRaisedStream) {
   const double irrigation = 0.5 * 0.25 * 0.0001 * 39349920.0;  // litres a year
   EXPECT_NEAR(transport.well_demand_per_person, (irrigation + 700.0 + 0.2 * 15000.0) * 0.001, 1e-4);
   EXPECT_NEAR(transport.stream_demand_per_person, irrigation * 0.001, 1e-4);
-  EXPECT_FLOAT_EQ(deck.stream_flow_rate, (1.0e6f + transport.boundary_dilution_volume) -
-                                             4.0f * transport.well_demand_per_person);
+  EXPECT_FLOAT_EQ(transport.stream_flow_rate, (1.0e6f + transport.boundary_dilution_volume) -
+                                                  4.0f * transport.well_demand_per_person);
 
   // Wells that take more than the aquifer carries leave the stream as it is.
   deck.stream_flow_rate = 1.0e6f;
   deck.drinking_from_well = 1000.0f;
   derive_dilution_and_demands(deck, transport);
-  EXPECT_EQ(deck.stream_flow_rate, 1.0e6f);
+  EXPECT_EQ(transport.stream_flow_rate, 1.0e6f);
 }
 
 }  // namespace

@@ -71,9 +71,10 @@ void run_startup(StartupRun& run) {
   derive_dispersion_factors(run.deck, run.slots, *run.transport, u.report);
   infiltration_step(run.deck, run.layers->geometry, run.water, *run.infiltration, u);
   derive_waste_zone_water(run.deck, run.water, u.report, u.results);
-  write_initial_transport_table(run.deck, run.slots, *run.transport, u.report, u.results);
+  write_initial_transport_table(run.deck, run.water, run.slots, *run.transport, u.report,
+                                u.results);
   derive_soil_loss(run.deck, *run.transport);
-  write_startup_summary(run.deck, run.slots, run.water, *run.transport, u.report, u.results);
+  write_startup_summary(run.slots, run.water, *run.transport, u.report, u.results);
   derive_path_decay_factors(run.slots, *run.transport);
   derive_dilution_and_demands(run.deck, *run.transport);
   assign_chains(run.slots);
@@ -160,10 +161,10 @@ TEST(RegionalClimateStartup, EveryModelYearAccountsForAllItsWater) {
     // The last model year is handed over as shares of the model's own precipitation.
     const ModelYearTotals& last = model.years[static_cast<std::size_t>(model.model_years)].totals;
     EXPECT_EQ(run.water.top_layer_infiltration, last.infiltration);
-    EXPECT_EQ(run.deck.annual_precipitation, last.precipitation);
-    EXPECT_FLOAT_EQ(run.deck.runoff_fraction_top, last.runoff / last.precipitation);
+    EXPECT_EQ(run.water.annual_precipitation, last.precipitation);
+    EXPECT_FLOAT_EQ(run.water.runoff_fraction_top, last.runoff / last.precipitation);
     const float natural = 1.0f - last.evaporation / last.precipitation - 0.15f;
-    EXPECT_FLOAT_EQ(run.deck.runoff_fraction_natural,
+    EXPECT_FLOAT_EQ(run.water.runoff_fraction_natural,
                     std::min(natural, last.runoff / last.precipitation));
     const double infiltrated = wide(last.infiltration) / wide(last.precipitation);
     EXPECT_GE(infiltrated, row.least_infiltrated);
@@ -177,10 +178,10 @@ TEST(RegionalClimateStartup, EveryModelYearAccountsForAllItsWater) {
 
     // The rest of the start-up takes the water it was handed.
     EXPECT_GT(run.water.waste_infiltration, 0.0f);
-    EXPECT_GT(run.deck.degree_of_saturation, 0.0f);
-    EXPECT_LE(run.deck.degree_of_saturation, 1.0f);
-    EXPECT_TRUE(std::isfinite(run.deck.vertical_water_velocity));
-    EXPECT_GT(run.deck.vertical_water_velocity, 0.0f);
+    EXPECT_GT(run.water.degree_of_saturation, 0.0f);
+    EXPECT_LE(run.water.degree_of_saturation, 1.0f);
+    EXPECT_TRUE(std::isfinite(run.water.vertical_water_velocity));
+    EXPECT_GT(run.water.vertical_water_velocity, 0.0f);
     for (int n = 1; n <= run.slots.nuclide_count; ++n) {
       EXPECT_GT(run.transport->boundary_well_delay[static_cast<std::size_t>(n)], 0) << n;
     }

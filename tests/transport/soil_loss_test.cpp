@@ -23,7 +23,7 @@ struct SummaryFixture : ::testing::Test {
     deck.usle_control_factor = 1.0f;
     deck.sediment_delivery_ratio = 0.2f;
     deck.soil_bulk_density = 1.6f;
-    deck.vertical_water_velocity = 0.9523f;
+    transport.vertical_water_velocity = 0.9523f;
     water.waste_infiltration = 0.153f;
     transport.particulate_exposure_factor = 9.122e-4f;
     transport.gaseous_exposure_factor = 3.444e-4f;
@@ -40,7 +40,7 @@ TEST_F(SummaryFixture, SoilLossInKilogramsPerSquareMetre) {
 TEST_F(SummaryFixture, BlockWithoutRadonHasNoGaseousLineButTheRecordHasSixValues) {
   derive_soil_loss(deck, transport);
   transport.gaseous_exposure_factor = 0.0f;
-  write_startup_summary(deck, slots, water, transport, report, results);
+  write_startup_summary(slots, water, transport, report, results);
   EXPECT_EQ(report.buffer(),
             "\r\n\r\n"
             "         ANNUAL SOIL LOSS IS      1.0085E-01 KG/M^2, OR\r\n"
@@ -72,17 +72,17 @@ TEST_F(SummaryFixture, WaterLinesUnderF8_4) {
        }) {
     SCOPED_TRACE(c.line);
     water.waste_infiltration = c.infiltration;
-    deck.vertical_water_velocity = c.velocity;
+    transport.vertical_water_velocity = c.velocity;
     records::OutputUnit text;
     records::OutputUnit record;
-    write_startup_summary(deck, slots, water, transport, text, record);
+    write_startup_summary(slots, water, transport, text, record);
     EXPECT_NE(text.buffer().find(c.printed), std::string::npos);
   }
 }
 
 TEST_F(SummaryFixture, RadonGroupAddsTheGaseousLine) {
   slots.radon_group = true;
-  write_startup_summary(deck, slots, water, transport, report, results);
+  write_startup_summary(slots, water, transport, report, results);
   const std::string line =
       "         OFFSITE GASEOUS DOWN WIND ATMOSPHERIC EXPOSURE IS  0.3444E-03 BQ/M^3 PER "
       "BQ/SEC\r\n";
