@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "records/errors.h"
 #include "records/output_unit.h"
 #include "records/report_errors.h"
 
@@ -19,8 +20,20 @@ void OutputUnit::refuse_non_finite(std::span<const Value> values) {
     if (!std::isfinite(v.real())) break;
     ++real_index;
   }
-  stop_with_error(*guard_report_,
-                  "NON-FINITE RESULT " + describe(context(), display_name_, real_index));
+  OutputUnit& report = *guard_report_;
+  const std::string reason = "NON-FINITE RESULT " + describe(context(), display_name_, real_index);
+  if (!report.deferring_) stop_with_error(report, reason);
+  const int line = write_error_line(report, reason);
+  if (report.deferred_line_ == 0) {
+    report.deferred_reason_ = reason;
+    report.deferred_line_ = line;
+  }
+}
+
+void OutputUnit::end_deferred_stop() {
+  deferring_ = false;
+  if (deferred_line_ == 0) return;
+  throw FatalStop(FatalStop::kDefaultMessage, deferred_reason_, deferred_line_);
 }
 
 }  // namespace kem::records

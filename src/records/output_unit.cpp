@@ -84,7 +84,10 @@ void OutputUnit::withdraw_tail() {
 void OutputUnit::write(const Format& format, std::span<const Value> values) {
   if (guard_report_ != nullptr) {
     for (const Value& v : values) {
-      if (v.kind() == Value::Kind::real && !std::isfinite(v.real())) refuse_non_finite(values);
+      if (v.kind() == Value::Kind::real && !std::isfinite(v.real())) {
+        refuse_non_finite(values);
+        return;
+      }
     }
   }
   lines_written_ += render(format, values, buffer_);

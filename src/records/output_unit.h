@@ -57,6 +57,11 @@ class OutputUnit {
   // guarded writes such values the way Fortran does. Every unit guarded for one report
   // shares the report's context.
   void guard_against_non_finite(OutputUnit& report);
+  // While the deck is echoed, before its checks have run: a refused statement is left out
+  // and its error line written, and the run goes on so that the checks write their lines
+  // (their stop comes first); `end_deferred_stop` then makes the stop of the first refusal.
+  void defer_non_finite_stop() { deferring_ = true; }
+  void end_deferred_stop();
   // What is being written; shared with the report when the unit is guarded.
   WriteContext& context() { return context_ != nullptr ? *context_ : own_context_; }
   // Records ended so far: the line number of the last record written (1-based).
@@ -68,7 +73,8 @@ class OutputUnit {
 
  private:
   void flush();
-  [[noreturn]] void refuse_non_finite(std::span<const Value> values);
+  // Writes the error line and stops the run, unless the report defers the stop.
+  void refuse_non_finite(std::span<const Value> values);
   [[noreturn]] void fail(const char* what, int error);
   int fd_ = -1;
   std::filesystem::path path_;
@@ -81,6 +87,9 @@ class OutputUnit {
   OutputUnit* guard_report_ = nullptr;  // the report that a refused value is told in
   WriteContext* context_ = nullptr;     // the shared context of a guarded unit
   WriteContext own_context_;
+  bool deferring_ = false;       // the report: stops of refused values wait
+  std::string deferred_reason_;  // the report: the first refusal while deferring
+  int deferred_line_ = 0;        // and the line of its error line
 };
 
 }  // namespace kem::records

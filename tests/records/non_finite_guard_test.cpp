@@ -165,6 +165,38 @@ TEST(NonFiniteGuard, RefusesTheValueAndNamesWhatWasBeingWritten) {
   }
 }
 
+// While the deck is echoed the stop waits for the deck checks: each refused statement is
+// left out with its error line, the writes after it go on, and the stop that ends the
+// deferral is the first refusal's.
+TEST(NonFiniteGuard, ADeferredStopComesWhenTheDeferralEnds) {
+  GuardedUnits units("guard-deferred");
+  const Format kEcho("(1X,'VELOCITY IS',F10.3)");
+  units.report.context().enter("INPUT ECHO");
+  units.report.defer_non_finite_stop();
+  units.report.write(kEcho, {1.5f});
+  units.report.write(kEcho, {kInf});
+  units.report.write(kEcho, {2.5f});
+  units.report.write(kEcho, {kNaN});
+  const std::string reason = "NON-FINITE RESULT IN INPUT ECHO, KEM.OUT";
+  EXPECT_EQ(units.report.buffer(), " VELOCITY IS     1.500\r\n\r\n*** ERROR :***  " + reason +
+                                       "\r\n VELOCITY IS     2.500\r\n\r\n*** ERROR :***  " +
+                                       reason + "\r\n");
+  try {
+    units.report.end_deferred_stop();
+    ADD_FAILURE() << "no fatal stop";
+  } catch (const FatalStop& stop) {
+    EXPECT_EQ(stop.reason, reason);
+    EXPECT_EQ(stop.report_line, 3);
+  }
+  // Once the deferral has ended, a refusal stops at once.
+  EXPECT_THROW(units.report.write(kEcho, {kNaN}), FatalStop);
+  // A deferral without a refusal ends without a stop.
+  GuardedUnits clean("guard-deferred-clean");
+  clean.report.defer_non_finite_stop();
+  clean.report.write(kEcho, {1.5f});
+  EXPECT_NO_THROW(clean.report.end_deferred_stop());
+}
+
 TEST(NonFiniteGuard, AUnitWithoutTheGuardWritesTheFortranForms) {
   OutputUnit unit;
   unit.write(Format("(1P,3E12.4)"), {kNaN, kInf, -kInf});

@@ -4,10 +4,12 @@
 // report's error line, and a results file without its closing record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
 
+#include "kem/kem.h"
 #include "records/errors.h"
 #include "run/run_fixture.h"
 #include "run/yearly_step.h"
@@ -93,6 +95,36 @@ TEST(NonFiniteRun, StopsAtTheFirstTableThatWouldCarryTheValue) {
     EXPECT_EQ(results.front(), '"');
     EXPECT_NE(results.substr(results.size() - 3), "\"\r\n") << "the closing record is there";
   }
+}
+
+// The echo shows values derived at input before the deck checks run: a deck whose porosity
+// beneath the waste is 0 makes the vertical water velocity of the echo infinite. That
+// statement is left out with its error line, and the run stops with the check that names
+// the cause.
+TEST(NonFiniteRun, AValueOfTheEchoThatIsNotFiniteLeavesTheDeckChecksTheirSay) {
+  // small_site with 0 for porosity_below_waste (card 15, columns 51-60).
+  std::string deck = test::read_file(test::reference_case("small_site") / "KEM.INP");
+  std::size_t card15 = 0;
+  for (int line = 1; line < 15; ++line) card15 = deck.find('\n', card15) + 1;
+  deck.replace(card15 + 50, 10, "        0.");
+  const auto dir = test::make_run_directory("non-finite-echo");
+  test::write_file(dir / "KEM.INP", deck);
+  const RunResult result = run_assessment(dir);
+  ASSERT_EQ(result.outcome, Outcome::fatal_stop);
+  EXPECT_EQ(result.stop_reason, "POROSITY BENEATH WASTE MUST BE POSITIVE");
+  const std::string report = test::read_file(dir / "KEM.OUT");
+  EXPECT_FALSE(holds_non_finite_text(report));
+  const std::vector<std::string> records = test::records_of(report);
+  EXPECT_EQ(records.at(static_cast<std::size_t>(result.stop_report_line - 1)),
+            "*** ERROR :***  POROSITY BENEATH WASTE MUST BE POSITIVE");
+  const auto echo_error = std::find(records.begin(), records.end(),
+                                    "*** ERROR :***  NON-FINITE RESULT IN INPUT ECHO, KEM.OUT");
+  ASSERT_NE(echo_error, records.end());
+  EXPECT_LT(echo_error - records.begin(), result.stop_report_line - 1);
+  // The refused statement (waste-to-aquifer distance, vertical velocity, gradient) is left
+  // out; the echo goes on after it.
+  EXPECT_EQ(report.find("VERTICAL WATER VELOCITY IS"), std::string::npos);
+  EXPECT_NE(report.find("DISTANCE TO BOUNDARY WELL FROM CENTER OF WASTE IS"), std::string::npos);
 }
 
 }  // namespace
