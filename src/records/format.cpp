@@ -21,7 +21,7 @@ class Parser {
   }
 
  private:
-  [[noreturn]] void fail(const char* why) const {
+  [[noreturn]] void fail(const std::string& why) const {
     throw std::invalid_argument("format \"" + std::string(s_) + "\" at column " +
                                 std::to_string(pos_ + 1) + ": " + why);
   }
@@ -58,6 +58,15 @@ class Parser {
   }
 
   void add(FormatItem item) { items_.push_back(std::move(item)); }
+
+  // The pass of an item repeated `repeat` times, refused beyond the bound before anything
+  // of it is stored.
+  long long repeated(long long repeat, long long pass) {
+    if (pass > kMaxFormatPass || repeat * pass > kMaxFormatPass)
+      fail("the format takes more than " + std::to_string(kMaxFormatPass) +
+           " items and characters in one pass");
+    return repeat * pass;
+  }
   static FormatItem make(FormatItem::Kind kind, int width = 0, int scale = 0, int repeat = 1,
                          int partner = -1) {
     FormatItem item;
@@ -87,16 +96,18 @@ class Parser {
     }
   }
 
-  // Parses items up to and including the right parenthesis that closes this list.
-  void parse_list(int depth, int& reversion) {
+  // Parses items up to and including the right parenthesis that closes this list;
+  // returns the length of one pass through them.
+  long long parse_list(int depth, int& reversion) {
     bool expect_item = true;  // an item may follow (after '(' or a separator)
+    long long pass = 0;
     for (;;) {
       skip_blanks();
       if (pos_ >= s_.size()) fail("a right parenthesis is missing");
       const char c = s_[pos_];
       if (c == ')') {
         ++pos_;
-        return;
+        return pass;
       }
       if (c == ',') {
         ++pos_;
@@ -106,17 +117,19 @@ class Parser {
       if (c == '/') {
         ++pos_;
         add(make(FormatItem::Kind::slash));
+        pass = repeated(1, pass + 1);
         expect_item = true;
         continue;
       }
       if (!expect_item) fail("a comma is expected between items");
-      parse_item(depth, reversion);
+      pass = repeated(1, pass + parse_item(depth, reversion));
       // A scale factor may run straight into the descriptor it modifies (1PE11.4).
       expect_item = items_.back().kind == FormatItem::Kind::scale;
     }
   }
 
-  void parse_item(int depth, int& reversion) {
+  // Parses one item (with its repeat count) and returns the length of its pass.
+  long long parse_item(int depth, int& reversion) {
     int repeat = 1;
     bool has_count = false;
     bool negative = false;
@@ -138,40 +151,45 @@ class Parser {
       if (!has_count) fail("a scale factor needs its number");
       ++pos_;
       add(make(FormatItem::Kind::scale, 0, negative ? -repeat : repeat));
-      return;
+      return 1;
     }
     if (has_count && repeat < 1) fail("a repeat count is at least 1");
     if (u == 'X') {
       ++pos_;
       add(make(FormatItem::Kind::skip, repeat));
-      return;
+      return 1 + static_cast<long long>(repeat);
     }
     if (c == '/') {  // r/ : r record breaks
       ++pos_;
+      const long long pass = repeated(repeat, 1);
       for (int i = 0; i < repeat; ++i) add(make(FormatItem::Kind::slash));
-      return;
+      return pass;
     }
     if (c == '\'' || c == '"') {
       std::string text = literal();
+      const long long pass = 1 + repeated(repeat, static_cast<long long>(text.size()));
       std::string all;
       all.reserve(text.size() * static_cast<std::size_t>(repeat));
       for (int i = 0; i < repeat; ++i) all += text;
       FormatItem item = make(FormatItem::Kind::literal);
       item.text = std::move(all);
       add(std::move(item));
-      return;
+      return pass;
     }
     if (c == '(') {
+      // The group opened here is the depth-th inside the outer parentheses.
+      if (depth > kMaxGroupNesting)
+        fail("groups nested more than " + std::to_string(kMaxGroupNesting) + " deep");
       ++pos_;
       const int begin = static_cast<int>(items_.size());
       add(make(FormatItem::Kind::group_begin, 0, 0, repeat));
       int unused = 0;
-      parse_list(depth + 1, unused);
+      const long long inner = parse_list(depth + 1, unused);
       const int end = static_cast<int>(items_.size());
       add(make(FormatItem::Kind::group_end, 0, 0, repeat, begin));
       items_[static_cast<std::size_t>(begin)].partner = end;
       if (depth == 1) reversion = begin;
-      return;
+      return repeated(repeat, inner + 2);
     }
     FormatItem item = make(FormatItem::Kind::data);
     ++pos_;
@@ -201,7 +219,9 @@ class Parser {
         --pos_;
         fail("unknown edit descriptor");
     }
+    const long long pass = repeated(repeat, 1);
     for (int i = 0; i < repeat; ++i) add(item);
+    return pass;
   }
 
   std::string_view s_;

@@ -8,6 +8,12 @@
 
 namespace kem::records {
 
+// The most groups a format may nest inside its outer parentheses.
+inline constexpr int kMaxGroupNesting = 16;
+// The most items and characters one pass through a format may take, its group repeats
+// and repeat counts expanded (a literal counts its characters, nX its positions).
+inline constexpr long long kMaxFormatPass = 1 << 20;
+
 struct FormatItem {
   enum class Kind : std::uint8_t {
     literal,      // text (apostrophes undoubled, repeat count applied)
@@ -31,7 +37,9 @@ struct FormatItem {
 
 class Format {
  public:
-  // Parses the text; a malformed list is a programming error (std::invalid_argument).
+  // Parses the text; a malformed list, groups nested deeper than kMaxGroupNesting or a
+  // pass longer than kMaxFormatPass is a programming error (std::invalid_argument that
+  // names the format and the column).
   explicit Format(std::string_view text);
 
   const std::vector<FormatItem>& items() const { return items_; }

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "records/errors.h"
+#include "records/format_walk.h"
 
 namespace kem::records {
 
@@ -91,113 +92,95 @@ std::string_view field_of(std::string_view line, std::size_t column, std::size_t
   return padded;
 }
 
+// One read statement's fields taken from the unit's lines: literals and nX move the
+// column, a slash and format reversion go on to the next record.
+class ReadFields {
+ public:
+  ReadFields(const Format& format, std::span<const Target> targets,
+             const std::vector<std::string>& lines, std::size_t& next,
+             const std::string& display_name)
+      : format_(format),
+        targets_(targets),
+        lines_(lines),
+        next_(next),
+        display_name_(display_name),
+        line_(lines[next++]) {}
+
+  void literal(const FormatItem& item) { column_ += item.text.size(); }
+  void skip(const FormatItem& item) { column_ += static_cast<std::size_t>(item.width); }
+  void slash() { next_record(); }
+  void reversion() { next_record(); }
+  void data(const FormatItem& item, std::size_t index, int scale) {
+    const Target& target = targets_[index];
+    using Edit = FormatItem::Edit;
+    if (item.edit == Edit::A) {
+      if (target.kind() != Target::Kind::text) wrong_target("A descriptor for a number");
+      const std::size_t size = target.size();
+      const std::size_t width = item.width > 0 ? static_cast<std::size_t>(item.width) : size;
+      const std::string_view f = field_of(line_, column_, width, padded_);
+      char* dest = static_cast<char*>(target.pointer());
+      // Fortran's rule: a wider field gives its rightmost characters, a narrower
+      // one is padded with blanks.
+      if (width >= size) {
+        std::memcpy(dest, f.data() + (width - size), size);
+      } else {
+        std::memcpy(dest, f.data(), width);
+        std::memset(dest + width, ' ', size - width);
+      }
+      column_ += width;
+      return;
+    }
+    const std::size_t width = static_cast<std::size_t>(item.width);
+    const std::string_view f = field_of(line_, column_, width, padded_);
+    if (item.edit == Edit::I) {
+      if (target.kind() != Target::Kind::integer)
+        wrong_target("I descriptor for a target that is no integer");
+      if (!read_integer_field(f, *static_cast<int*>(target.pointer()), why_)) fail(width);
+    } else {
+      if (target.kind() != Target::Kind::real)
+        wrong_target("real descriptor for a target that is no real");
+      if (!read_real_field(f, item.digits, scale, *static_cast<float*>(target.pointer()), why_))
+        fail(width);
+    }
+    column_ += width;
+  }
+
+ private:
+  void next_record() {
+    if (next_ >= lines_.size())
+      throw InputError(display_name_ + ": line " + std::to_string(lines_.size() + 1) +
+                       ": the file ends inside a record group of " +
+                       std::to_string(targets_.size()) + " values");
+    line_ = lines_[next_++];
+    column_ = 0;
+  }
+  [[noreturn]] void fail(std::size_t width) const {
+    throw InputError(display_name_ + ": line " + std::to_string(next_) + ", columns " +
+                     std::to_string(column_ + 1) + "-" + std::to_string(column_ + width) + ": " +
+                     why_);
+  }
+  [[noreturn]] void wrong_target(const char* what) const {
+    throw std::invalid_argument("format \"" + std::string(format_.text()) + "\": " + what);
+  }
+
+  const Format& format_;
+  std::span<const Target> targets_;
+  const std::vector<std::string>& lines_;
+  std::size_t& next_;  // the unit's next line
+  const std::string& display_name_;
+  std::string_view line_;
+  std::size_t column_ = 0;
+  std::string padded_;
+  std::string why_;
+};
+
 }  // namespace
 
 bool InputUnit::read(const Format& format, std::span<const Target> targets) {
   if (!open_ || next_ >= lines_.size()) return false;
-  const std::vector<FormatItem>& items = format.items();
-  const int count = static_cast<int>(items.size());
-  std::string_view line = lines_[next_++];
-  std::size_t column = 0;
-  std::size_t next_target = 0;
-  int scale = 0;
-  int repeats_left[16];
-  int depth = 0;
-  bool took_target = false;
-  std::string padded;
-  std::string why;
-
-  auto next_record = [&]() {
-    if (next_ >= lines_.size())
-      throw InputError(display_name_ + ": line " + std::to_string(lines_.size() + 1) +
-                       ": the file ends inside a record group of " +
-                       std::to_string(targets.size()) + " values");
-    line = lines_[next_++];
-    column = 0;
-  };
-  auto fail = [&](std::size_t width) {
-    throw InputError(display_name_ + ": line " + std::to_string(next_) + ", columns " +
-                     std::to_string(column + 1) + "-" + std::to_string(column + width) + ": " +
-                     why);
-  };
-
-  int i = 0;
-  for (;;) {
-    if (i == count) {
-      if (next_target == targets.size() || !took_target) return true;
-      next_record();
-      took_target = false;
-      i = format.reversion_point();
-      continue;
-    }
-    const FormatItem& item = items[static_cast<std::size_t>(i)];
-    switch (item.kind) {
-      case FormatItem::Kind::literal:
-        column += item.text.size();
-        break;
-      case FormatItem::Kind::skip:
-        column += static_cast<std::size_t>(item.width);
-        break;
-      case FormatItem::Kind::slash:
-        next_record();
-        break;
-      case FormatItem::Kind::scale:
-        scale = item.scale;
-        break;
-      case FormatItem::Kind::data: {
-        if (next_target == targets.size()) return true;
-        const Target& target = targets[next_target++];
-        took_target = true;
-        using Edit = FormatItem::Edit;
-        if (item.edit == Edit::A) {
-          if (target.kind() != Target::Kind::text)
-            throw std::invalid_argument("format \"" + std::string(format.text()) +
-                                        "\": A descriptor for a number");
-          const std::size_t size = target.size();
-          const std::size_t width = item.width > 0 ? static_cast<std::size_t>(item.width) : size;
-          const std::string_view f = field_of(line, column, width, padded);
-          char* dest = static_cast<char*>(target.pointer());
-          // Fortran's rule: a wider field gives its rightmost characters, a narrower
-          // one is padded with blanks.
-          if (width >= size) {
-            std::memcpy(dest, f.data() + (width - size), size);
-          } else {
-            std::memcpy(dest, f.data(), width);
-            std::memset(dest + width, ' ', size - width);
-          }
-          column += width;
-          break;
-        }
-        const std::size_t width = static_cast<std::size_t>(item.width);
-        const std::string_view f = field_of(line, column, width, padded);
-        if (item.edit == Edit::I) {
-          if (target.kind() != Target::Kind::integer)
-            throw std::invalid_argument("format \"" + std::string(format.text()) +
-                                        "\": I descriptor for a target that is no integer");
-          if (!read_integer_field(f, *static_cast<int*>(target.pointer()), why)) fail(width);
-        } else {
-          if (target.kind() != Target::Kind::real)
-            throw std::invalid_argument("format \"" + std::string(format.text()) +
-                                        "\": real descriptor for a target that is no real");
-          if (!read_real_field(f, item.digits, scale, *static_cast<float*>(target.pointer()), why))
-            fail(width);
-        }
-        column += width;
-        break;
-      }
-      case FormatItem::Kind::group_begin:
-        repeats_left[depth++] = item.repeat;
-        break;
-      case FormatItem::Kind::group_end:
-        if (--repeats_left[depth - 1] > 0) {
-          i = item.partner + 1;
-          continue;
-        }
-        --depth;
-        break;
-    }
-    ++i;
-  }
+  ReadFields fields(format, targets, lines_, next_, display_name_);
+  walk_format(format, targets.size(), fields);
+  return true;
 }
 
 void InputUnit::read_required(const Format& format, std::span<const Target> targets,
