@@ -1,6 +1,6 @@
 # Every compiler flag of the project lives here.
 option(KEM_SANITIZE "Build with -fsanitize=address,undefined" OFF)
-option(KEM_TSAN "Build with -fsanitize=thread (threaded sweep test)" OFF)
+option(KEM_TSAN "Build with -fsanitize=thread (tools/run-tsan.sh)" OFF)
 option(KEM_TEST_BUILD "Test build: checks of the standard library's preconditions" OFF)
 
 add_library(kem_flags INTERFACE)
@@ -54,6 +54,13 @@ if(KEM_BUILD_FUZZ)
   target_link_options(kem_flags INTERFACE -fsanitize=address,undefined)
   add_library(kem_fuzz_flags INTERFACE)
   target_link_options(kem_fuzz_flags INTERFACE -fsanitize=fuzzer)
+endif()
+# The coverage build of tools/coverage.sh: gcov's counters, updated atomically because
+# the sweeps and the run API's tests run assessments on several threads at once.
+option(KEM_COVERAGE "Build with gcov's line and branch counters (tools/coverage.sh)" OFF)
+if(KEM_COVERAGE)
+  target_compile_options(kem_flags INTERFACE --coverage -fprofile-update=atomic)
+  target_link_options(kem_flags INTERFACE --coverage)
 endif()
 if(KEM_TSAN)
   if(KEM_SANITIZE)

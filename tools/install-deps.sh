@@ -6,7 +6,7 @@ need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 for pkg in g++ clang libclang-rt-14-dev cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev gfortran \
            clang-format python3 libcli11-dev nlohmann-json3-dev libxlsxwriter-dev \
-           libtomlplusplus-dev libssl-dev libopenmpi-dev openmpi-bin chromium nodejs; do
+           libtomlplusplus-dev libssl-dev libopenmpi-dev openmpi-bin chromium nodejs gcovr; do
   have "$pkg" || need+=("$pkg")
 done
 # npm installs the run report's charting library in the build; some nodejs packages bring it.
