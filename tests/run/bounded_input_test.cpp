@@ -110,8 +110,9 @@ TEST(BoundedInput, InputLargerThanTheBoundIsAnInputErrorInBoundedMemory) {
       {__LINE__, "climate-dev-zero", "climate_model", "INFIL.INP", true},
   };
   constexpr long kBoundKib = 64 * 1024;
-#if defined(__SANITIZE_ADDRESS__)
-  constexpr long kRoomKib = 8 * kBoundKib;  // the address sanitizer's shadow and quarantine
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // The address sanitizer's shadow and quarantine, the thread sanitizer's shadow.
+  constexpr long kRoomKib = 8 * kBoundKib;
 #else
   constexpr long kRoomKib = 3 * kBoundKib;
 #endif
