@@ -142,7 +142,7 @@ void foods_and_intakes(const EndSummaryParts& state, OutputUnit& report, OutputU
   report.write(food_columns(), {});
   for (int n = 1; n <= slots.last_slot(); ++n) {
     set_air_deposition(n, s.onsite_air_conc_sum[n], s.local_air_conc_sum[n], deck, slots, f);
-    air_food_summary(n, deck, slots, s, f);
+    air_food_summary(n, deck, slots, state.tables, s, f);
     if (!slots.is_nuclide_slot(n)) continue;
     // The values follow the model's order, not that of the column headings.
     food_row(slots.nuclide_name[n],
@@ -158,7 +158,7 @@ void foods_and_intakes(const EndSummaryParts& state, OutputUnit& report, OutputU
   for (int n = 1; n <= slots.last_slot(); ++n) {
     set_air_deposition(n, s.onsite_air_conc_sum[n], s.local_air_conc_sum[n], deck, slots, f);
     set_irrigation_water(n, averaged_water(s, n), deck, f);
-    irrigation_food_summary(n, deck.simulation_years, deck, slots, s, f);
+    irrigation_food_summary(n, deck.simulation_years, deck, slots, state.tables, s, f);
     if (slots.is_nuclide_slot(n)) {
       food_row(slots.nuclide_name[n],
                {f.leafy_irr_onsite[n], f.produce_irr_onsite[n], f.leafy_irr_local[n],

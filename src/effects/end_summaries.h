@@ -5,6 +5,7 @@
 #include "deck/layers.h"
 #include "deck/slot_table.h"
 #include "effects/effects_state.h"
+#include "exposure/exposure_tables.h"
 #include "exposure/food_state.h"
 #include "exposure/intake_state.h"
 #include "ground/running_sums.h"
@@ -17,6 +18,7 @@ struct EndSummaryParts {
   const DeckValues& deck;
   const SlotTable& slots;
   const Layers& layers;
+  const ExposureTables& tables;
   RunningSums& sums;      // the concentration sums become the run's averages
   FoodState& foods;       // the foods from the averages
   IntakeState& intakes;   // the averaged intakes and the collective quantities

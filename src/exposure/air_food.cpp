@@ -9,15 +9,12 @@ namespace kem {
 namespace {
 
 // The plant concentration, inlined into the food chains (four plants per slot and year).
-inline float plant_concentration(int n, float yield, float exposure_period, float holdup,
-                                 float prior, float weight, const DeckValues& deck,
-                                 const SlotTable& slots, const FoodState& foods,
-                                 PlantDecay& decay) {
-  decay.update(slots.decay_constant[n], deck.weathering_constant, exposure_period, holdup, yield);
+inline float plant_concentration(int n, const PlantTerms& plant, float prior, float weight,
+                                 const SlotTable& slots, const FoodState& foods) {
   const float deposited = food_chain_divide(
-      decay.retained * foods.air_deposition_rate[n] * slots.air_retention[n] * weight,
-      decay.divisor);
-  return decay.holdup * (prior + deposited);
+      plant.retained * foods.air_deposition_rate[n] * slots.air_retention[n] * weight,
+      plant.divisor);
+  return plant.holdup * (prior + deposited);
 }
 
 // Tritium and carbon-14: the foods follow the specific activity of the air's water or
@@ -48,43 +45,35 @@ float specific_activity_plant_conc(FoodModel model, float air_conc, const DeckVa
 }
 
 // Plants, feed and animal products of the general model.
-void general_foods(int n, const DeckValues& deck, const SlotTable& slots, FoodState& foods) {
-  FoodChainDecay& decay = foods.air_chain_decay[n];
-  const float pasture =
-      plant_concentration(n, deck.grass_productivity, deck.grass_exposure_period,
-                          deck.pasture_holdup, 0.0f, 1.0f, deck, slots, foods, decay.pasture);
-  const float stored = plant_concentration(n, deck.grass_productivity, deck.grass_exposure_period,
-                                           deck.stored_feed_holdup, 0.0f, 0.1f, deck, slots, foods,
-                                           decay.stored_feed);
+void general_foods(int n, const DeckValues& deck, const SlotTable& slots,
+                   const FoodChainTerms& terms, FoodState& foods) {
+  const float pasture = plant_concentration(n, terms.pasture, 0.0f, 1.0f, slots, foods);
+  const float stored = plant_concentration(n, terms.stored_feed, 0.0f, 0.1f, slots, foods);
   const float fresh = deck.grazing_fraction * deck.fresh_feed_fraction;
   const float feed = (1.0f - fresh) * stored + fresh * pasture;
 
   const float ratio = foods.local_air_ratio;
-  const float leafy =
-      plant_concentration(n, deck.vegetation_productivity, deck.crop_exposure_period,
-                          deck.leafy_holdup, 0.0f, 1.0f, deck, slots, foods, decay.leafy);
+  const float leafy = plant_concentration(n, terms.leafy, 0.0f, 1.0f, slots, foods);
   foods.leafy_air_onsite[n] = leafy;
   foods.leafy_air_local[n] = leafy * ratio;
-  const float produce =
-      plant_concentration(n, deck.vegetation_productivity, deck.crop_exposure_period,
-                          deck.produce_holdup, 0.0f, 0.1f, deck, slots, foods, decay.produce);
+  const float produce = plant_concentration(n, terms.produce, 0.0f, 0.1f, slots, foods);
   foods.produce_air_onsite[n] = produce;
   foods.produce_air_local[n] = produce * ratio;
 
-  decay.animal.update(slots.decay_constant[n], deck.feed_to_receptor_time, deck.slaughter_time);
-  const float cow = decay.animal.milk * slots.cow_milk_transfer[n] * deck.cattle_feed * feed;
+  const float cow = terms.animal.milk * slots.cow_milk_transfer[n] * deck.cattle_feed * feed;
   foods.cow_milk_air_onsite[n] = cow;
   foods.cow_milk_air_local[n] = cow * ratio;
-  const float goat = decay.animal.milk * slots.goat_milk_transfer[n] * deck.goat_feed * feed;
+  const float goat = terms.animal.milk * slots.goat_milk_transfer[n] * deck.goat_feed * feed;
   foods.goat_milk_air_onsite[n] = goat;
   foods.goat_milk_air_local[n] = goat * ratio;
-  foods.beef_air_onsite[n] = decay.animal.beef * slots.meat_transfer[n] * deck.cattle_feed * feed;
+  foods.beef_air_onsite[n] = terms.animal.beef * slots.meat_transfer[n] * deck.cattle_feed * feed;
 }
 
 }  // namespace
 
 void air_food_year(int n, const DeckValues& deck, const SlotTable& slots,
-                   ConcentrationState& concentrations, Layers& layers, FoodState& foods) {
+                   const ExposureTables& tables, ConcentrationState& concentrations, Layers& layers,
+                   FoodState& foods) {
   const FoodModel model = food_model(slots.nuclide_name[n]);
   if (model != FoodModel::general) {
     specific_activity_foods(
@@ -99,11 +88,11 @@ void air_food_year(int n, const DeckValues& deck, const SlotTable& slots,
   float& active = layers.dissolved_inventory[kActive][n];
   active += foods.air_deposit_year[n] * deck.contaminated_area * 1.0e-12f;
   concentrations.surface_soil_conc[n] = food_chain_divide(active, deck.active_layer_soil_mass);
-  general_foods(n, deck, slots, foods);
+  general_foods(n, deck, slots, tables.food_chain[n], foods);
 }
 
 void air_food_summary(int n, const DeckValues& deck, const SlotTable& slots,
-                      const RunningSums& sums, FoodState& foods) {
+                      const ExposureTables& tables, const RunningSums& sums, FoodState& foods) {
   const FoodModel model = food_model(slots.nuclide_name[n]);
   if (model != FoodModel::general) {
     specific_activity_foods(n,
@@ -113,14 +102,12 @@ void air_food_summary(int n, const DeckValues& deck, const SlotTable& slots,
   }
   // The run's mean deposit, over all simulated years even in a report year before the end.
   foods.air_deposit_year[n] = sums.air_deposit_sum[n] / static_cast<float>(deck.simulation_years);
-  general_foods(n, deck, slots, foods);
+  general_foods(n, deck, slots, tables.food_chain[n], foods);
 }
 
-float plant_conc_from_air(int n, float yield, float exposure_period, float holdup, float prior,
-                          float weight, const DeckValues& deck, const SlotTable& slots,
-                          const FoodState& foods, PlantDecay& decay) {
-  return plant_concentration(n, yield, exposure_period, holdup, prior, weight, deck, slots, foods,
-                             decay);
+float plant_conc_from_air(int n, const PlantTerms& plant, float prior, float weight,
+                          const SlotTable& slots, const FoodState& foods) {
+  return plant_concentration(n, plant, prior, weight, slots, foods);
 }
 
 }  // namespace kem

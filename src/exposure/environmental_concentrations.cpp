@@ -120,7 +120,7 @@ void boundary_well_carry_forward(int n, int y, const DeckValues& deck,
   auto& arrival = release.aquifer_arrival[n];
   const float a = arrival[static_cast<std::size_t>(y)];
   if (y + lwd <= deck.simulation_years) {
-    const float v = release.population_well_decay[n](-lambda * static_cast<float>(lwd)) * a;
+    const float v = transport.population_well_decay[n] * a;
     if (y - bwd > 0) {
       if (float* cell = year_cell_ptr(arrival, y - bwd)) *cell = v;
     }

@@ -8,6 +8,7 @@
 namespace kem {
 
 void compute_external_exposure(int n, int year, const DeckValues& deck, const SlotTable& slots,
+                               const ExposureTables& tables, const FloorShares& f,
                                const Layers& layers, IntakeState& intakes) {
   if (year <= deck.residence_start_year) {
     intakes.external_exposure[n] = 0.0f;
@@ -28,7 +29,7 @@ void compute_external_exposure(int n, int year, const DeckValues& deck, const Sl
             intakes.local_soil_conc[n] * deck.local_population * deck.soil_bulk_density * 1000.0f;
   if (a < b) {
     // The layers below the active one, each through the soil above it.
-    const float mu = intakes.attenuation[n].value(a, b);
+    const float mu = tables.soil_attenuation[n];
     float c = a;
     if (ht > 0.0f) {
       c = (1.0f - std::exp(-(ht + ha) * mu)) * b;
@@ -43,7 +44,6 @@ void compute_external_exposure(int n, int year, const DeckValues& deck, const Sl
 
   // The basement floor: each layer's share of the basement depth.
   const float depth = deck.basement_depth;
-  const KeptFloorShares& f = intakes.floor_shares.shares(depth, ha, ht);
   float floor = 0.0f;
   if (depth > 0.0f) floor = i_act * f.active_share / area / ha;
   if (f.top_depth > 0.0f) floor += i_top * f.top_share / area / ht;

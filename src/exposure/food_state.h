@@ -2,7 +2,6 @@
 // Food concentrations from air deposition and from irrigation and animal drinking water,
 // for the onsite resident and the local population, and the values the food chains share
 // with the exposure pass.
-#include "exposure/kept_exp.h"
 #include "ground/dimensions.h"
 
 namespace kem {
@@ -35,9 +34,6 @@ struct FoodState {
   PerSlot<float> air_deposition_rate{};  //!< pBq/m^2/h
   //! Bq/L: irrigation water, animal drinking water or drinking water, as last set
   PerSlot<float> food_water_conc{};
-  //! the decay factors of the air and the irrigation food chains, kept from year to year
-  PerSlot<FoodChainDecay> air_chain_decay{};
-  PerSlot<FoodChainDecay> irr_chain_decay{};
   float local_air_ratio = 0.0f;    //!< -, local over onsite air concentration
   float local_water_ratio = 0.0f;  //!< -, local over onsite food_water_conc
 };

@@ -9,16 +9,14 @@ namespace kem {
 namespace {
 
 // The plant concentration, inlined into the food chains (four plants per slot and year).
-inline float plant_concentration(int n, float yield, float exposure_period, float holdup,
-                                 float root_uptake, float weight, const DeckValues& deck,
-                                 const SlotTable& slots, const FoodState& foods,
-                                 PlantDecay& decay) {
-  decay.update(slots.decay_constant[n], deck.weathering_constant, exposure_period, holdup, yield);
+inline float plant_concentration(int n, const PlantTerms& plant, float root_uptake, float weight,
+                                 const DeckValues& deck, const SlotTable& slots,
+                                 const FoodState& foods) {
   const float irrigated =
-      food_chain_divide(decay.retained * slots.water_retention[n] * foods.food_water_conc[n] *
+      food_chain_divide(plant.retained * slots.water_retention[n] * foods.food_water_conc[n] *
                             deck.irrigation_rate * weight * 1.0e12f,
-                        decay.divisor);
-  return decay.holdup * (root_uptake + irrigated);
+                        plant.divisor);
+  return plant.holdup * (root_uptake + irrigated);
 }
 
 // The concentrations of one operation: the year's or the means.
@@ -83,10 +81,10 @@ void carbon14_foods(int n, FoodState& foods) {
   foods.beef_irr_onsite[n] = 0.0f;
 }
 
-// Plants, feed and animal products of the general model (steps 3 to 9).
+// Plants, feed and animal products of the general model.
 void general_foods(int n, const WaterSoil& water, const DeckValues& deck, const SlotTable& slots,
-                   const ConcentrationState* yearly, FoodState& foods) {
-  FoodChainDecay& decay = foods.irr_chain_decay[n];
+                   const FoodChainTerms& terms, const ConcentrationState* yearly,
+                   FoodState& foods) {
   const float leafy_transfer = slots.soil_to_leafy_transfer[n];
   const float reproductive_transfer = slots.soil_to_reproductive_transfer[n];
   const float soil = water.root_zone_conc;
@@ -96,47 +94,41 @@ void general_foods(int n, const WaterSoil& water, const DeckValues& deck, const 
   const float leafy_uptake = soil * (leafy_transfer * 0.066f) * 1.0e12f;
   const float produce_uptake = soil * (reproductive_transfer * 0.187f) * 1.0e12f;
 
-  const float pasture = plant_concentration(n, deck.grass_productivity, deck.grass_exposure_period,
-                                            deck.pasture_holdup, pasture_uptake, 1.0f, deck, slots,
-                                            foods, decay.pasture);
-  const float stored = plant_concentration(n, deck.grass_productivity, deck.grass_exposure_period,
-                                           deck.stored_feed_holdup, stored_uptake, 0.1f, deck,
-                                           slots, foods, decay.stored_feed);
+  const float pasture =
+      plant_concentration(n, terms.pasture, pasture_uptake, 1.0f, deck, slots, foods);
+  const float stored =
+      plant_concentration(n, terms.stored_feed, stored_uptake, 0.1f, deck, slots, foods);
   const float fresh = deck.grazing_fraction * deck.fresh_feed_fraction;
   const float feed = (1.0f - fresh) * stored + fresh * pasture;
 
-  const float leafy =
-      plant_concentration(n, deck.vegetation_productivity, deck.crop_exposure_period,
-                          deck.leafy_holdup, leafy_uptake, 1.0f, deck, slots, foods, decay.leafy);
+  const float leafy = plant_concentration(n, terms.leafy, leafy_uptake, 1.0f, deck, slots, foods);
   foods.leafy_irr_onsite[n] = leafy;
   foods.leafy_irr_local[n] = leafy * foods.local_water_ratio;
-  const float produce = plant_concentration(
-      n, deck.vegetation_productivity, deck.crop_exposure_period, deck.produce_holdup,
-      produce_uptake, 0.1f, deck, slots, foods, decay.produce);
+  const float produce =
+      plant_concentration(n, terms.produce, produce_uptake, 0.1f, deck, slots, foods);
   foods.produce_irr_onsite[n] = produce;
   foods.produce_irr_local[n] = produce * foods.local_water_ratio;
 
   // The animal products' local values use the animal-water ratio in the yearly operation.
   const float animal = animal_water(n, water, deck, yearly, foods);
   const float ratio = foods.local_water_ratio;
-  decay.animal.update(slots.decay_constant[n], deck.feed_to_receptor_time, deck.slaughter_time);
   const float cow = (animal * deck.cow_water * 1.0e12f + deck.cattle_feed * feed) *
-                    decay.animal.milk * slots.cow_milk_transfer[n];
+                    terms.animal.milk * slots.cow_milk_transfer[n];
   foods.cow_milk_irr_onsite[n] = cow;
   foods.cow_milk_irr_local[n] = cow * ratio;
   const float goat = (animal * deck.goat_water * 1.0e12f + deck.goat_feed * feed) *
-                     decay.animal.milk * slots.goat_milk_transfer[n];
+                     terms.animal.milk * slots.goat_milk_transfer[n];
   foods.goat_milk_irr_onsite[n] = goat;
   foods.goat_milk_irr_local[n] = goat * ratio;
   foods.beef_irr_onsite[n] = (animal * deck.beef_water * 1.0e12f + deck.cattle_feed * feed) *
-                             decay.animal.beef * slots.meat_transfer[n];
+                             terms.animal.beef * slots.meat_transfer[n];
 }
 
 }  // namespace
 
 void irrigation_food_year(int n, int year, const DeckValues& deck, const SlotTable& slots,
-                          KeptLayerWeights& root_weights, ConcentrationState& concentrations,
-                          Layers& layers, FoodState& foods) {
+                          const ExposureTables& tables, const LayerWeights& root_weights,
+                          ConcentrationState& concentrations, Layers& layers, FoodState& foods) {
   foods.root_zone_conc[n] = 0.0f;
   switch (food_model(slots.nuclide_name[n])) {
     case FoodModel::tritium:
@@ -158,16 +150,17 @@ void irrigation_food_year(int n, int year, const DeckValues& deck, const SlotTab
   // Roots take up from the layers as they stand after the year's deposit; nobody grows
   // food on the site before the residence starts.
   if (year > deck.residence_start_year)
-    foods.root_zone_conc[n] = root_zone_concentration(
-        n, deck.root_depth, deck.active_layer_soil_mass, layers, root_weights);
+    foods.root_zone_conc[n] =
+        root_zone_concentration(n, deck.active_layer_soil_mass, layers, root_weights);
   general_foods(n,
                 {concentrations.onsite_well_conc[n], concentrations.onsite_stream_conc[n],
                  foods.root_zone_conc[n]},
-                deck, slots, &concentrations, foods);
+                deck, slots, tables.food_chain[n], &concentrations, foods);
 }
 
 void irrigation_food_summary(int n, int years_summed, const DeckValues& deck,
-                             const SlotTable& slots, const RunningSums& sums, FoodState& foods) {
+                             const SlotTable& slots, const ExposureTables& tables,
+                             const RunningSums& sums, FoodState& foods) {
   // The root zone's mean over the years summed, in one division (its sum is never
   // divided in place).
   const WaterSoil means{sums.onsite_well_conc_sum[n], sums.onsite_stream_conc_sum[n],
@@ -184,15 +177,13 @@ void irrigation_food_summary(int n, int years_summed, const DeckValues& deck,
   }
   // The run's mean deposit, over all simulated years even in a report year before the end.
   foods.irr_deposit_year[n] = sums.irr_deposit_sum[n] / static_cast<float>(deck.simulation_years);
-  general_foods(n, means, deck, slots, nullptr, foods);
+  general_foods(n, means, deck, slots, tables.food_chain[n], nullptr, foods);
 }
 
-float plant_conc_from_irrigation(int n, float yield, float exposure_period, float holdup,
-                                 float root_uptake, float weight, const DeckValues& deck,
-                                 const SlotTable& slots, const FoodState& foods,
-                                 PlantDecay& decay) {
-  return plant_concentration(n, yield, exposure_period, holdup, root_uptake, weight, deck, slots,
-                             foods, decay);
+float plant_conc_from_irrigation(int n, const PlantTerms& plant, float root_uptake, float weight,
+                                 const DeckValues& deck, const SlotTable& slots,
+                                 const FoodState& foods) {
+  return plant_concentration(n, plant, root_uptake, weight, deck, slots, foods);
 }
 
 }  // namespace kem

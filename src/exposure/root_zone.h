@@ -7,18 +7,23 @@
 
 namespace kem {
 
+// The root weights of the layers of `geometry` for the deck's root depth (m). Every slot
+// of a year's exposure pass starts from the same geometry: formed once a year.
+inline LayerWeights root_zone_weights(const LayerGeometry& geometry, float root_depth) {
+  return layer_weights(geometry.active_soil_depth, geometry.top_layer_thickness,
+                       geometry.bottom_layer_thickness, 1.0f / root_depth);
+}
+
 // Bq/kg; 0 when the weight sum is not positive. The numerator and the weight sum are
 // formed left to right in the order written (the top layer first), then divided in turn.
-inline float root_zone_concentration(int n, float root_depth, float active_layer_soil_mass,
-                                     const Layers& layers, KeptLayerWeights& weights) {
-  const float lambda = 1.0f / root_depth;
+inline float root_zone_concentration(int n, float active_layer_soil_mass, const Layers& layers,
+                                     const LayerWeights& w) {
   const float d1 = layers.dissolved_inventory[kActive][n];
   const float d2 = layers.dissolved_inventory[kTop][n];
   const float d3 = layers.dissolved_inventory[kBottom][n];
   const float h1 = layers.geometry.active_soil_depth;
   const float h2 = layers.geometry.top_layer_thickness;
   const float h3 = layers.geometry.bottom_layer_thickness;
-  const KeptLayerWeights::Weights& w = weights.of(h1, h2, h3, lambda);
   const float w1 = w.active;
   const float w2 = w.top;
   const float w3 = w.bottom;

@@ -6,6 +6,7 @@
 #include "exposure/external_exposure.h"
 #include "exposure/intakes.h"
 #include "exposure/irrigation_food.h"
+#include "exposure/root_zone.h"
 
 namespace kem {
 namespace {
@@ -52,8 +53,15 @@ WaterConcs averaged_water(int n, const RunningSums& s) {
           s.local_stream_conc_sum[n]};
 }
 
-void expose_slot(ModelState& state, int n, int year) {
+// What every slot of a year's exposure pass shares: each starts from the same geometry.
+struct ExposureYear {
+  LayerWeights root_weights;  // of the root zone
+  FloorShares floor;          // of the basement floor
+};
+
+void expose_slot(ModelState& state, const ExposureYear& shared, int n, int year) {
   const DeckValues& deck = state.deck;
+  const ExposureTables& tables = state.exposure_tables;
   const SlotTable& slots = state.slots;
   Layers& layers = state.layers;
   ConcentrationState& conc = state.concentrations;
@@ -63,7 +71,7 @@ void expose_slot(ModelState& state, int n, int year) {
 
   layers.geometry = state.year.saved_layer_geometry;
   set_air_deposition(n, conc.onsite_air_conc[n], conc.local_air_conc[n], deck, slots, foods);
-  air_food_year(n, deck, slots, conc, layers, foods);
+  air_food_year(n, deck, slots, tables, conc, layers, foods);
   // Bq/kg: the year's deposit (pBq/m^2) over the soil's surface density (kg/m^2).
   float local_soil = foods.air_deposit_year[n] * 1.0e-12f / deck.soil_surface_density;
   if (local_soil < 1.0e-40f) local_soil = 0.0f;
@@ -72,7 +80,7 @@ void expose_slot(ModelState& state, int n, int year) {
   set_irrigation_water(n, yearly_water(n, conc), deck, foods);
   // The irrigation food chain leaves the animal-water ratio in the shared ratio.
   const float irrigation_ratio = foods.local_water_ratio;
-  irrigation_food_year(n, year, deck, slots, state.release.root_zone_weights, conc, layers, foods);
+  irrigation_food_year(n, year, deck, slots, tables, shared.root_weights, conc, layers, foods);
   local_soil += foods.irr_deposit_year[n] * irrigation_ratio * 1.0e-12f / deck.soil_surface_density;
   intakes.local_soil_conc[n] = local_soil;
   sums.irr_deposit_sum[n] += foods.irr_deposit_year[n];
@@ -80,9 +88,9 @@ void expose_slot(ModelState& state, int n, int year) {
 
   set_drinking_water(n, yearly_water(n, conc), deck, foods);
   yearly_intakes(n, year, deck, slots, foods, conc, layers, intakes);
-  basement_shielding_and_scaling(n, year, deck, slots, conc, intakes);
+  basement_shielding_and_scaling(n, year, deck, slots, tables, conc, intakes);
   sums.surface_soil_conc_sum[n] += conc.surface_soil_conc[n];
-  compute_external_exposure(n, year, deck, slots, layers, intakes);
+  compute_external_exposure(n, year, deck, slots, tables, shared.floor, layers, intakes);
   sums.external_exposure_sum[n] += intakes.external_exposure[n];
   yearly_collective_quantities(n, year, deck, slots, conc, intakes, sums);
   flush_small_inventories(n, layers);
@@ -91,7 +99,11 @@ void expose_slot(ModelState& state, int n, int year) {
 }  // namespace
 
 void exposure_pass(ModelState& state, int year) {
-  for (int n = 1; n <= state.slots.last_slot(); ++n) expose_slot(state, n, year);
+  const LayerGeometry& g = state.year.saved_layer_geometry;
+  const ExposureYear shared{
+      root_zone_weights(g, state.deck.root_depth),
+      floor_shares(state.deck.basement_depth, g.active_soil_depth, g.top_layer_thickness)};
+  for (int n = 1; n <= state.slots.last_slot(); ++n) expose_slot(state, shared, n, year);
 }
 
 void report_year_averages(ModelState& state, int year) {
@@ -113,9 +125,9 @@ void report_year_averages(ModelState& state, int year) {
   for (int n = 1; n <= slots.last_transport_slot(); ++n) {
     set_air_deposition(n, sums.onsite_air_conc_sum[n], sums.local_air_conc_sum[n], deck, slots,
                        foods);
-    air_food_summary(n, deck, slots, sums, foods);
+    air_food_summary(n, deck, slots, state.exposure_tables, sums, foods);
     set_irrigation_water(n, averaged_water(n, sums), deck, foods);
-    irrigation_food_summary(n, year, deck, slots, sums, foods);
+    irrigation_food_summary(n, year, deck, slots, state.exposure_tables, sums, foods);
     set_drinking_water(n, averaged_water(n, sums), deck, foods);
     average_intakes(n, deck, slots, foods, sums, state.layers, state.intakes);
     report_year_collective_quantities(n, year, deck, conc, sums, state.intakes);

@@ -8,6 +8,7 @@
 #include "deck/layers.h"
 #include "deck/slot_table.h"
 #include "effects/effects_state.h"
+#include "exposure/exposure_tables.h"
 #include "exposure/food_state.h"
 #include "exposure/intake_state.h"
 #include "ground/concentration_state.h"
@@ -31,6 +32,7 @@ struct ModelState {
   ConcentrationState concentrations;  // water, air, soil and basement concentrations
   FoodState foods;                    // food concentrations from air and irrigation
   IntakeState intakes;                // intakes, exposures, collective quantities
+  ExposureTables exposure_tables;     // food-chain decay and soil attenuation of the run
   RunningSums sums;                   // sums, maxima, aggregates, millennium bins
   YearState year;                     // the year's variables of the yearly step
   EffectsState effects;               // health effects by nuclide, pathway and effect

@@ -14,6 +14,7 @@
 #include "transport/initial_dnie_table.h"
 #include "transport/soil_loss.h"
 #include "transport/stream_flow_check.h"
+#include "transport/transport_tables.h"
 
 namespace kem {
 
@@ -46,8 +47,8 @@ void start_up(ModelState& state, RunUnits& units) {
   // 7. Waste-zone water.
   derive_waste_zone_water(state.deck, state.water, units.report, units.results);
   // 8. Initial transport table.
-  write_initial_transport_table(state.deck, state.water, state.slots, state.transport,
-                                units.report, units.results);
+  write_initial_transport_table(state.deck, state.water, state.slots, state.transport, units.report,
+                                units.results);
   // 9. Soil loss and the start-up summary.
   derive_soil_loss(state.deck, state.transport);
   write_startup_summary(state.slots, state.water, state.transport, units.report, units.results);
@@ -58,6 +59,9 @@ void start_up(ModelState& state, RunUnits& units) {
   // 11. Chains and the initial in-growth table.
   assign_chains(state.slots);
   write_initial_dnie_tables(state.deck, state.slots, units.report, units.results);
+  // The tables of the run, from what the start-up has set: formed once, read every year.
+  build_transport_tables(state.deck, state.slots, state.transport);
+  build_exposure_tables(state.deck, state.slots, state.exposure_tables);
 }
 
 void run_sequence(ModelState& state, RunUnits& units) {

@@ -59,7 +59,7 @@ void add_air_sums(int n, int year, const ConcentrationState& c, RunningSums& sum
 }
 
 // One transport slot of the transport pass.
-void transport_slot(int n, int year, ModelState& state) {
+void transport_slot(int n, int year, const LeachingWater& water, ModelState& state) {
   DeckValues& deck = state.deck;
   SlotTable& slots = state.slots;
   Layers& layers = state.layers;
@@ -71,11 +71,8 @@ void transport_slot(int n, int year, ModelState& state) {
   const bool radon = slots.is_radon_slot(n);
 
   layers.geometry = ys.saved_layer_geometry;
-  const LeachingWater water{state.water.aquifer_water_volume, state.water.overflow_volume,
-                            state.water.waste_infiltration, deck.hydraulic_conductivity,
-                            ys.runoff_volume};
-  leach_nuclide(n, water, year, deck.release_start_year, deck.release_end_year, deck, slots, layers,
-                release);
+  leach_nuclide(n, water, year, deck.release_start_year, deck.release_end_year, deck, slots,
+                transport, layers, release);
   erode_and_runoff(n, transport.surface_erosion_rate, ys.runoff_volume, deck, layers, release,
                    conc);
   sums.left_site_bottom[n] += release.leached_to_aquifer[n];
@@ -209,7 +206,11 @@ void simulate_year(ModelState& state, RunUnits& units, int year) {
   ys.indoor_radon_diffusive_flux = 0.0f;
   ys.indoor_radon_advective_flow = 0.0f;
 
-  for (int n = 1; n <= slots.last_transport_slot(); ++n) transport_slot(n, year, state);
+  // Every slot of the pass starts from the year's geometry: the layers' water is shared.
+  const LeachingWater water = leaching_water(
+      state.water.aquifer_water_volume, state.water.overflow_volume, state.water.waste_infiltration,
+      deck.hydraulic_conductivity, ys.runoff_volume, deck, ys.saved_layer_geometry);
+  for (int n = 1; n <= slots.last_transport_slot(); ++n) transport_slot(n, year, water, state);
   if (slots.radon_group) radon_total_slot(year, state);
   // The geometry the last slot's erosion left holds for the exposure pass and the next year.
   ys.saved_layer_geometry = state.layers.geometry;

@@ -2,9 +2,7 @@
 // The root density weight of a depth range: the integral of z * exp(-lambda * z) from a to
 // b. With lambda = 1 / root_depth the profile peaks at the root depth. Shared by the
 // root-zone weighting and the leaching layers.
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 namespace kem {
 
@@ -17,37 +15,16 @@ inline float depth_weight_integral(float a, float b, float lambda) {
 }
 
 // The weights of the active, top and bottom layers for a root profile 1 / lambda: the
-// integrals over 0..h1, h1..h1+h2 and h1+h2..h1+h2+h3. The layer geometry is the same for
-// every slot of a year and changes only with erosion, so the last weights are kept with the
-// four values they were formed from, and the same values, bit for bit, give them back.
-class KeptLayerWeights {
- public:
-  struct Weights {
-    float active = 0.0f;
-    float top = 0.0f;
-    float bottom = 0.0f;
-  };
-  const Weights& of(float h1, float h2, float h3, float lambda) {
-    const Key key{std::bit_cast<std::uint32_t>(h1), std::bit_cast<std::uint32_t>(h2),
-                  std::bit_cast<std::uint32_t>(h3), std::bit_cast<std::uint32_t>(lambda)};
-    if (!kept_ || !(key == key_)) {
-      weights_.active = depth_weight_integral(0.0f, h1, lambda);
-      weights_.top = depth_weight_integral(h1, h2 + h1, lambda);
-      weights_.bottom = depth_weight_integral(h2 + h1, h2 + h1 + h3, lambda);
-      key_ = key;
-      kept_ = true;
-    }
-    return weights_;
-  }
-
- private:
-  struct Key {
-    std::uint32_t h1, h2, h3, lambda;
-    bool operator==(const Key&) const = default;
-  };
-  Key key_{};
-  Weights weights_{};
-  bool kept_ = false;
+// integrals over 0..h1, h1..h1+h2 and h1+h2..h1+h2+h3.
+struct LayerWeights {
+  float active = 0.0f;
+  float top = 0.0f;
+  float bottom = 0.0f;
 };
+
+inline LayerWeights layer_weights(float h1, float h2, float h3, float lambda) {
+  return {depth_weight_integral(0.0f, h1, lambda), depth_weight_integral(h1, h2 + h1, lambda),
+          depth_weight_integral(h2 + h1, h2 + h1 + h3, lambda)};
+}
 
 }  // namespace kem

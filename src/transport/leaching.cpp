@@ -90,9 +90,20 @@ float layer_concentration(int n, const LayerWater& layer, float& pool, const Lea
 
 }  // namespace
 
+LeachingWater leaching_water(float aquifer_water_volume, float overflow_volume,
+                             float waste_infiltration, float hydraulic_conductivity,
+                             float runoff_volume, const DeckValues& deck,
+                             const LayerGeometry& geometry) {
+  LeachingWater water{aquifer_water_volume,   overflow_volume, waste_infiltration,
+                      hydraulic_conductivity, runoff_volume,   {}};
+  water.layer_water =
+      layer_water_shares(geometry, deck.contaminated_area * waste_infiltration, runoff_volume);
+  return water;
+}
+
 void leach_nuclide(int n, const LeachingWater& water, int year, int release_start_year,
                    int release_end_year, const DeckValues& deck, const SlotTable& slots,
-                   Layers& layers, ReleaseState& release) {
+                   const TransportState& transport, Layers& layers, ReleaseState& release) {
   release.leached_to_aquifer[n] = 0.0f;
   release.site_overflow[n] = 0.0f;
   const float area = deck.contaminated_area;
@@ -118,16 +129,13 @@ void leach_nuclide(int n, const LeachingWater& water, int year, int release_star
   const float v_aq = water.aquifer_water_volume;
   const float v_ov = water.overflow_volume;
   // Only the active layer receives the runoff water.
-  const KeptLayerWater& shares =
-      release.layer_water.shares(g, infiltration_volume, water.runoff_volume);
-  const float w_1 = shares.active;
-  const float w_2 = shares.top;
-  const float w_3 = shares.bottom;
+  const float w_1 = water.layer_water.active;
+  const float w_2 = water.layer_water.top;
+  const float w_3 = water.layer_water.bottom;
   SlotYear terms{container_degraded(year, release_start_year, release_end_year),
                  water.waste_infiltration / water.hydraulic_conductivity < 1.0f, 0.0f};
   if (deck.leaching_option == 2 && slots.solubility[n] > 0.0f) {
-    terms.limit = release.solubility_limits[n].value(slots.decay_constant[n], slots.solubility[n],
-                                                     slots.mass_number[n]);
+    terms.limit = transport.solubility_limit[n];
   }
   auto concentration = [&](const LayerWater& layer, float& p) {
     return layer_concentration(n, layer, p, water, terms, deck, slots, layers);

@@ -4,7 +4,9 @@
 #include "deck/deck_values.h"
 #include "deck/layers.h"
 #include "deck/slot_table.h"
+#include "transport/leaching_terms.h"
 #include "transport/release_state.h"
+#include "transport/transport_state.h"
 
 namespace kem {
 
@@ -16,7 +18,15 @@ struct LeachingWater {
   float waste_infiltration = 0.0f;      //!< m/yr
   float hydraulic_conductivity = 0.0f;  //!< m/yr
   float runoff_volume = 0.0f;           //!< m^3
+  LayerWaterShares layer_water;         //!< of the year's geometry (leaching_water)
 };
+
+// The year's water, with the shares of the layers of `geometry` (every slot of the year
+// starts from it).
+LeachingWater leaching_water(float aquifer_water_volume, float overflow_volume,
+                             float waste_infiltration, float hydraulic_conductivity,
+                             float runoff_volume, const DeckValues& deck,
+                             const LayerGeometry& geometry);
 
 // Activity the degrading container frees this year from the held activity `held`
 // (lowered in place), with `reference` the activity held at the start.
@@ -28,6 +38,6 @@ float container_release(int year, int release_start_year, int release_end_year, 
 // stops the run (FatalStop) once a slot is leached in a year with water.
 void leach_nuclide(int n, const LeachingWater& water, int year, int release_start_year,
                    int release_end_year, const DeckValues& deck, const SlotTable& slots,
-                   Layers& layers, ReleaseState& release);
+                   const TransportState& transport, Layers& layers, ReleaseState& release);
 
 }  // namespace kem

@@ -35,8 +35,10 @@ std::unique_ptr<ModelState> end_state(const std::vector<std::string>& names,
 Output run(ModelState& s) {
   records::OutputUnit report;
   records::OutputUnit results;
-  write_end_summaries({s.deck, s.slots, s.layers, s.sums, s.foods, s.intakes, s.effects}, report,
-                      results);
+  build_exposure_tables(s.deck, s.slots, s.exposure_tables);
+  write_end_summaries(
+      {s.deck, s.slots, s.layers, s.exposure_tables, s.sums, s.foods, s.intakes, s.effects}, report,
+      results);
   return {records_of(report.buffer()), records_of(results.buffer())};
 }
 

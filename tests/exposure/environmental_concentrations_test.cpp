@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "transport/daughter_ingrowth.h"
+#include "transport/transport_tables.h"
 
 namespace kem {
 namespace {
@@ -185,6 +186,7 @@ TEST_F(WaterFixture, CarryForwardFeedsThePopulationWellLater) {
   transport->local_well_delay[1] = 4;
   deck.simulation_years = 100;
   cell(10) = 8.0f;
+  build_transport_tables(deck, slots, *transport);  // the decay over the delay, once a run
   boundary_well_carry_forward(1, 10, deck, *transport, slots, *release, *sums);
   const float carried = std::exp(-0.1f * 4.0f) * 8.0f;
   EXPECT_EQ(cell(7), carried);

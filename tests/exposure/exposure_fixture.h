@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "exposure/root_zone.h"
 #include "run/model_state.h"
 
 namespace kem::test {
@@ -71,6 +72,18 @@ inline std::array<float, 9> air_foods(const FoodState& f, int n) {
   return {f.leafy_air_onsite[n],     f.produce_air_onsite[n],  f.leafy_air_local[n],
           f.produce_air_local[n],    f.cow_milk_air_onsite[n], f.cow_milk_air_local[n],
           f.goat_milk_air_onsite[n], f.goat_milk_air_local[n], f.beef_air_onsite[n]};
+}
+
+// The run's tables of the state as it stands (a test may change the deck first), as the
+// start-up forms them.
+inline const ExposureTables& built_tables(ModelState& s) {
+  build_exposure_tables(s.deck, s.slots, s.exposure_tables);
+  return s.exposure_tables;
+}
+
+// The root weights of the state's geometry, as the exposure pass forms them for a year.
+inline LayerWeights year_root_weights(const ModelState& s) {
+  return root_zone_weights(s.layers.geometry, s.deck.root_depth);
 }
 
 inline std::array<float, 9> irrigation_foods(const FoodState& f, int n) {

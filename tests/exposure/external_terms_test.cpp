@@ -1,68 +1,40 @@
-// The kept terms of the external exposure against the direct formulas, over sequences that
-// repeat the arguments, change each one (the geometry as erosion changes it, another
-// slot's coefficients) and change back: a stale term would keep the previous value.
+// The basement floor's share of each layer, worked by hand: the part of the basement depth
+// in the active, top and bottom layers over the depth.
 #include "exposure/external_terms.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 namespace kem {
 namespace {
 
-std::uint32_t bits(float x) {
-  return std::bit_cast<std::uint32_t>(x);
-}
-
-TEST(KeptSoilAttenuation, IsTheDirectFormulaForTheCoefficientsOfEachCall) {
-  struct Step {
+TEST(FloorShares, EachLayersPartOfTheBasementDepth) {
+  struct Row {
     int line;
-    float a;
-    float b;
+    float depth, active, top;       // m
+    float top_depth, bottom_depth;  // m
+    double active_share, top_share, bottom_share;
+  } rows[] = {
+      // 2.4 m through 0.15 m and 1.5 m: 0.75 m below the top layer.
+      {__LINE__, 2.4f, 0.15f, 1.5f, 1.5f, 0.75f, 0.0625, 0.625, 0.3125},
+      // Within the top layer: no bottom share.
+      {__LINE__, 1.0f, 0.1f, 1.5f, 0.9f, 0.0f, 0.1, 0.9, 0.0},
+      // Within the active layer: the whole floor stands in it, never a negative share.
+      {__LINE__, 0.05f, 0.1f, 1.5f, 0.0f, 0.0f, 1.0, 0.0, 0.0},
+      // No top layer left.
+      {__LINE__, 2.0f, 0.5f, 0.0f, 0.0f, 1.5f, 0.25, 0.0, 0.75},
   };
-  const Step steps[] = {
-      {__LINE__, 3.6f, 5.6f},       {__LINE__, 3.6f, 5.6f}, {__LINE__, 2.0e-3f, 5.6f},
-      {__LINE__, 2.0e-3f, 2.5e-3f}, {__LINE__, 3.6f, 5.6f}, {__LINE__, 0.0f, 5.6f},
-  };
-  KeptSoilAttenuation kept;
-  for (const Step& s : steps) {
-    SCOPED_TRACE(s.line);
-    EXPECT_EQ(bits(kept.value(s.a, s.b)), bits(-std::log(1.0f - s.a / s.b) / 0.15f));
-  }
-}
-
-TEST(KeptFloorShares, SharesAreTheDirectFormulasForTheDepthsOfEachCall) {
-  struct Step {
-    int line;
-    float depth;
-    float active;
-    float top;
-  };
-  const Step steps[] = {
-      {__LINE__, 2.4f, 0.15f, 1.5f},
-      {__LINE__, 2.4f, 0.15f, 1.5f},
-      {__LINE__, 2.4f, 0.15f, 1.4999788f},  // a year's erosion off the top layer
-      {__LINE__, 2.4f, 0.15f, 1.4999577f},
-      {__LINE__, 2.4f, 0.1f, 1.4999577f},  // the active depth alone
-      {__LINE__, 1.0f, 0.1f, 1.4999577f},  // the basement depth alone: no bottom share
-      {__LINE__, 0.05f, 0.1f, 1.4999577f},
-      {__LINE__, 2.4f, 0.15f, 1.5f},
-  };
-  KeptFloorShares kept;
-  for (const Step& s : steps) {
-    SCOPED_TRACE(s.line);
-    const KeptFloorShares& f = kept.shares(s.depth, s.active, s.top);
-    const float d1 = std::min(s.depth, s.active);
-    const float d2 = std::max(std::min(s.depth - s.active, s.top), 0.0f);
-    const float d3 = std::max(s.depth - s.top - s.active, 0.0f);
-    EXPECT_EQ(bits(f.top_depth), bits(d2));
-    EXPECT_EQ(bits(f.bottom_depth), bits(d3));
-    EXPECT_EQ(bits(f.active_share), bits(d1 / s.depth));
-    EXPECT_EQ(bits(f.top_share), bits(d2 / s.depth));
-    EXPECT_EQ(bits(f.bottom_share), bits(d3 / s.depth));
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    const FloorShares f = floor_shares(r.depth, r.active, r.top);
+    EXPECT_FLOAT_EQ(f.top_depth, r.top_depth);
+    EXPECT_FLOAT_EQ(f.bottom_depth, r.bottom_depth);
+    EXPECT_NEAR(f.active_share, r.active_share, 1e-6);
+    EXPECT_NEAR(f.top_share, r.top_share, 1e-6);
+    EXPECT_NEAR(f.bottom_share, r.bottom_share, 1e-6);
+    EXPECT_FALSE(std::signbit(f.top_depth));
+    EXPECT_FALSE(std::signbit(f.bottom_depth));
   }
 }
 

@@ -41,7 +41,8 @@ TEST(AirFoodTest, GeneralModelHandWorked) {
   foods.air_deposition_rate[1] = 1000.0f;
   foods.local_air_ratio = 0.5f;
   state->layers.dissolved_inventory[kActive][1] = 7.5f;
-  air_food_year(1, state->deck, state->slots, state->concentrations, state->layers, foods);
+  air_food_year(1, state->deck, state->slots, test::built_tables(*state), state->concentrations,
+                state->layers, foods);
 
   // Feed is half pasture, half stored feed at a tenth of the deposition weight.
   const double feed = 0.5 * 7901.507 + 0.5 * 79015.07;
@@ -85,7 +86,8 @@ TEST(AirFoodTest, LeafyVegetablesWithDecayHoldUpAndZeroDivisors) {
     state->deck.vegetation_productivity = row.yield;
     state->deck.leafy_holdup = row.holdup;
     state->foods.air_deposition_rate[1] = 1000.0f;
-    air_food_year(1, state->deck, state->slots, state->concentrations, state->layers, state->foods);
+    air_food_year(1, state->deck, state->slots, test::built_tables(*state), state->concentrations,
+                  state->layers, state->foods);
     EXPECT_NEAR(state->foods.leafy_air_onsite[1], row.leafy, row.leafy * 2e-6);
   }
 }
@@ -106,7 +108,8 @@ TEST(AirFoodTest, FeedMixOfPastureAndStoredFeed) {
     state->deck.grazing_fraction = row.grazing;
     state->deck.fresh_feed_fraction = row.fresh;
     state->foods.air_deposition_rate[1] = 1000.0f;
-    air_food_year(1, state->deck, state->slots, state->concentrations, state->layers, state->foods);
+    air_food_year(1, state->deck, state->slots, test::built_tables(*state), state->concentrations,
+                  state->layers, state->foods);
     EXPECT_NEAR(state->foods.cow_milk_air_onsite[1], row.cow_milk, row.cow_milk * 2e-6);
   }
 }
@@ -135,7 +138,8 @@ TEST(AirFoodTest, TritiumAndCarbon14SpecificActivity) {
     state->foods.air_deposit_year[1] = 7.0f;
     state->foods.local_air_ratio = 0.5f;
     state->layers.dissolved_inventory[kActive][1] = 3.0f;
-    air_food_year(1, state->deck, state->slots, state->concentrations, state->layers, state->foods);
+    air_food_year(1, state->deck, state->slots, test::built_tables(*state), state->concentrations,
+                  state->layers, state->foods);
     const double p = row.plant;
     const std::array<double, 9> expected = {p,
                                             p,
@@ -165,8 +169,8 @@ TEST(AirFoodTest, RadonSlotHasNoDepositionAndNoFoods) {
   set_air_deposition(radon, 50.0f, 5.0f, state->deck, state->slots, state->foods);
   EXPECT_EQ(state->foods.air_deposition_rate[radon], 0.0f);
   EXPECT_EQ(state->foods.local_air_ratio, 0.1f);
-  air_food_year(radon, state->deck, state->slots, state->concentrations, state->layers,
-                state->foods);
+  air_food_year(radon, state->deck, state->slots, test::built_tables(*state), state->concentrations,
+                state->layers, state->foods);
   for (float v : air_foods(state->foods, radon)) EXPECT_EQ(v, 0.0f);
   EXPECT_EQ(state->foods.air_deposit_year[radon], 0.0f);
   EXPECT_EQ(state->layers.dissolved_inventory[kActive][radon], 0.0f);
@@ -185,7 +189,8 @@ TEST(AirFoodTest, SummaryUsesMeansAndLeavesSoil) {
   state->foods.air_deposition_rate[1] = 1000.0f;
   state->layers.dissolved_inventory[kActive][1] = 3.0f;
   state->concentrations.surface_soil_conc[1] = 0.25f;
-  air_food_summary(1, state->deck, state->slots, state->sums, state->foods);
+  air_food_summary(1, state->deck, state->slots, test::built_tables(*state), state->sums,
+                   state->foods);
   EXPECT_EQ(state->foods.air_deposit_year[1], 4.0f);  // 40 / 10 simulated years
   EXPECT_NEAR(state->foods.leafy_air_onsite[1], 79015.07f, 0.2f);
   EXPECT_EQ(state->layers.dissolved_inventory[kActive][1], 3.0f);
@@ -194,7 +199,8 @@ TEST(AirFoodTest, SummaryUsesMeansAndLeavesSoil) {
   // Tritium reads the averaged air concentration the caller prepared.
   state->slots.nuclide_name[1].assign("H-3     ");
   state->sums.onsite_air_conc_sum[1] = 4.0f;
-  air_food_summary(1, state->deck, state->slots, state->sums, state->foods);
+  air_food_summary(1, state->deck, state->slots, test::built_tables(*state), state->sums,
+                   state->foods);
   // 0.75 x 0.5 x 1000 g/kg x 1E12 pBq/Bq x 4 Bq/m^3 / 8 g/m^3: 1.875E14 pBq/kg.
   EXPECT_FLOAT_EQ(state->foods.leafy_air_onsite[1], 1.875e14f);
 }
@@ -209,12 +215,14 @@ TEST(IrrigationFoodTest, Carbon14FoodsAreZeroEvenWithContaminatedWater) {
   state->foods.food_water_conc[1] = 1.0f;
   state->foods.leafy_irr_onsite[1] = state->foods.beef_irr_onsite[1] = 9.0f;
   state->layers.dissolved_inventory[kActive][1] = 3.0f;
-  irrigation_food_year(1, 1, state->deck, state->slots, state->release.root_zone_weights,
-                       state->concentrations, state->layers, state->foods);
+  irrigation_food_year(1, 1, state->deck, state->slots, test::built_tables(*state),
+                       test::year_root_weights(*state), state->concentrations, state->layers,
+                       state->foods);
   for (float v : irrigation_foods(state->foods, 1)) EXPECT_EQ(v, 0.0f);
   EXPECT_EQ(state->layers.dissolved_inventory[kActive][1], 3.0f);
   state->foods.leafy_irr_onsite[1] = 9.0f;
-  irrigation_food_summary(1, 10, state->deck, state->slots, state->sums, state->foods);
+  irrigation_food_summary(1, 10, state->deck, state->slots, test::built_tables(*state), state->sums,
+                          state->foods);
   EXPECT_EQ(state->foods.leafy_irr_onsite[1], 0.0f);
 }
 
@@ -229,8 +237,9 @@ TEST(IrrigationFoodTest, TritiumYearlyAndSummary) {
   state->foods.food_water_conc[1] = 0.002f;
   state->foods.local_water_ratio = 0.5f;
   state->layers.dissolved_inventory[kActive][1] = 3.0f;
-  irrigation_food_year(1, 1, state->deck, state->slots, state->release.root_zone_weights,
-                       state->concentrations, state->layers, state->foods);
+  irrigation_food_year(1, 1, state->deck, state->slots, test::built_tables(*state),
+                       test::year_root_weights(*state), state->concentrations, state->layers,
+                       state->foods);
   const std::array<double, 9> expected = {
       2e9, 2e9, 1e9, 1e9,
       // cow: 0.01 d/L x 0.01 Bq/L x (50 + 60) x 1E12, local with the animal-water ratio
@@ -250,7 +259,8 @@ TEST(IrrigationFoodTest, TritiumYearlyAndSummary) {
   state->sums.onsite_well_conc_sum[1] = 20.0f;
   state->foods.food_water_conc[1] = 0.002f;
   state->foods.local_water_ratio = 0.5f;
-  irrigation_food_summary(1, 10, state->deck, state->slots, state->sums, state->foods);
+  irrigation_food_summary(1, 10, state->deck, state->slots, test::built_tables(*state), state->sums,
+                          state->foods);
   got = irrigation_foods(state->foods, 1);
   EXPECT_EQ(got[2], got[0] * 0.5f);  // onsite value times the ratio
   EXPECT_NEAR(got[4], 2.2e10, 2.2e4);
@@ -270,8 +280,9 @@ TEST(IrrigationFoodTest, RootUptakeWithoutIrrigation) {
   state->concentrations.local_well_conc[1] = 3.0f;
   state->foods.food_water_conc[1] = 0.0f;
   state->foods.local_water_ratio = 0.5f;
-  irrigation_food_year(1, 1, state->deck, state->slots, state->release.root_zone_weights,
-                       state->concentrations, state->layers, state->foods);
+  irrigation_food_year(1, 1, state->deck, state->slots, test::built_tables(*state),
+                       test::year_root_weights(*state), state->concentrations, state->layers,
+                       state->foods);
   EXPECT_EQ(state->foods.irr_deposit_year[1], 0.0f);
   EXPECT_FLOAT_EQ(state->concentrations.surface_soil_conc[1], 1.0e-3f);
   const double leafy = 1e-3 * 0.5 * 0.066 * 1e12;
@@ -297,7 +308,8 @@ TEST(IrrigationFoodTest, RootUptakeWithoutIrrigation) {
   state->sums.root_zone_conc_sum[1] = 0.04f;
   state->sums.onsite_well_conc_sum[1] = 10.0f;
   state->foods.food_water_conc[1] = 0.0f;
-  irrigation_food_summary(1, 40, state->deck, state->slots, state->sums, state->foods);
+  irrigation_food_summary(1, 40, state->deck, state->slots, test::built_tables(*state), state->sums,
+                          state->foods);
   EXPECT_NEAR(state->foods.leafy_irr_onsite[1], leafy, leafy * 2e-6);
   EXPECT_NEAR(state->foods.cow_milk_irr_onsite[1], cow, cow * 2e-6);
 }
@@ -325,8 +337,9 @@ TEST(IrrigationFoodTest, RootUptakeBoundedByTheLayersActivity) {
     state->deck.irrigated_fraction = 0.5f;
     state->foods.food_water_conc[1] = 0.004f;  // deposits 1752 Bq on 100 m^2
     state->layers.dissolved_inventory[kActive][1] = row.trace;
-    irrigation_food_year(1, row.year, state->deck, state->slots, state->release.root_zone_weights,
-                         state->concentrations, state->layers, state->foods);
+    irrigation_food_year(1, row.year, state->deck, state->slots, test::built_tables(*state),
+                         test::year_root_weights(*state), state->concentrations, state->layers,
+                         state->foods);
     const float c = state->foods.root_zone_conc[1];
     EXPECT_NEAR(c, row.expected, row.expected * 1e-4);
     const Layers& l = state->layers;
@@ -349,8 +362,9 @@ TEST(IrrigationFoodTest, IrrigationDepositAndInterception) {
   state->deck.irrigation_rate = 1.0f;
   state->deck.irrigated_fraction = 0.5f;
   state->foods.food_water_conc[1] = 0.004f;
-  irrigation_food_year(1, 1, state->deck, state->slots, state->release.root_zone_weights,
-                       state->concentrations, state->layers, state->foods);
+  irrigation_food_year(1, 1, state->deck, state->slots, test::built_tables(*state),
+                       test::year_root_weights(*state), state->concentrations, state->layers,
+                       state->foods);
   EXPECT_FLOAT_EQ(state->foods.irr_deposit_year[1], 1.752e13f);
   EXPECT_FLOAT_EQ(state->layers.dissolved_inventory[kActive][1], 1752.0f);
   EXPECT_FLOAT_EQ(state->concentrations.surface_soil_conc[1], 1752.0f / 75000.0f);
@@ -360,15 +374,17 @@ TEST(IrrigationFoodTest, IrrigationDepositAndInterception) {
 
   // The summary's mean deposit over all simulated years; the soil is left alone.
   state->sums.irr_deposit_sum[1] = 50.0f;
-  irrigation_food_summary(1, 10, state->deck, state->slots, state->sums, state->foods);
+  irrigation_food_summary(1, 10, state->deck, state->slots, test::built_tables(*state), state->sums,
+                          state->foods);
   EXPECT_EQ(state->foods.irr_deposit_year[1], 5.0f);
   EXPECT_FLOAT_EQ(state->layers.dissolved_inventory[kActive][1], 1752.0f);
 
   // A zero yield or loss constant gives no interception.
   state->deck.vegetation_productivity = 0.0f;
   state->foods.food_water_conc[1] = 0.004f;
-  irrigation_food_year(1, 1, state->deck, state->slots, state->release.root_zone_weights,
-                       state->concentrations, state->layers, state->foods);
+  irrigation_food_year(1, 1, state->deck, state->slots, test::built_tables(*state),
+                       test::year_root_weights(*state), state->concentrations, state->layers,
+                       state->foods);
   EXPECT_EQ(state->foods.leafy_irr_onsite[1], 0.0f);
 }
 

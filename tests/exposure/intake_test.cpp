@@ -63,8 +63,8 @@ TEST(RootZoneTest, ConcentrationOfTheWeightedLayers) {
     layers.dissolved_inventory[kActive][1] = row.d1;
     layers.dissolved_inventory[kTop][1] = row.d2;
     layers.dissolved_inventory[kBottom][1] = row.d3;
-    KeptLayerWeights weights;
-    const float c = root_zone_concentration(1, row.root_depth, 75000.0f, layers, weights);
+    const LayerWeights weights = root_zone_weights(layers.geometry, row.root_depth);
+    const float c = root_zone_concentration(1, 75000.0f, layers, weights);
     EXPECT_NEAR(c, row.expected, row.expected * 2e-6);
   }
 }
@@ -75,8 +75,8 @@ TEST(RootZoneTest, NoWeightNoUptake) {
   Layers& layers = state->layers;
   layers.geometry = {};
   layers.dissolved_inventory[kActive][1] = 5.0f;
-  KeptLayerWeights weights;
-  EXPECT_EQ(root_zone_concentration(1, 1.0f, 75000.0f, layers, weights), 0.0f);
+  EXPECT_EQ(root_zone_concentration(1, 75000.0f, layers, root_zone_weights(layers.geometry, 1.0f)),
+            0.0f);
 }
 
 TEST(WaterMixTest, IrrigationAndDrinkingWaterWithLocalRatios) {
@@ -233,7 +233,8 @@ TEST(BasementShieldingTest, FactorFromTheExposureCoefficients) {
     state->deck.residence_start_year = 1;
     state->slots.shallow_exposure_coefficient[1] = row.shallow;
     state->slots.deep_exposure_coefficient[1] = row.deep;
-    basement_shielding_and_scaling(1, row.year, state->deck, state->slots, state->concentrations,
+    basement_shielding_and_scaling(1, row.year, state->deck, state->slots,
+                                   test::built_tables(*state), state->concentrations,
                                    state->intakes);
     EXPECT_NEAR(state->intakes.basement_shielding_factor[1], row.factor, 1e-6);
   }
@@ -251,8 +252,8 @@ TEST(BasementShieldingTest, ScalingOrder) {
   state->concentrations.basement_conc[2] = 1.7f;  // radon slot
   state->concentrations.basement_conc[7] = 1.7f;  // radon total slot
   for (int n : {1, 2, 7})
-    basement_shielding_and_scaling(n, 1, state->deck, state->slots, state->concentrations,
-                                   state->intakes);
+    basement_shielding_and_scaling(n, 1, state->deck, state->slots, test::built_tables(*state),
+                                   state->concentrations, state->intakes);
   const float shielding = state->intakes.basement_shielding_factor[1];
   const float indoors = 1.7f * 0.7f;
   ASSERT_NE(indoors * (2.7f * shielding), indoors * 2.7f * shielding);
@@ -277,7 +278,11 @@ class ExternalExposureTest : public ::testing::Test {
     l.absorbing_inventory[kBottom][1] = 400.0f;
   }
   float exposure(int year) {
-    compute_external_exposure(1, year, state->deck, state->slots, state->layers, state->intakes);
+    const LayerGeometry& g = state->layers.geometry;
+    compute_external_exposure(
+        1, year, state->deck, state->slots, test::built_tables(*state),
+        floor_shares(state->deck.basement_depth, g.active_soil_depth, g.top_layer_thickness),
+        state->layers, state->intakes);
     return state->intakes.external_exposure[1];
   }
   std::unique_ptr<ModelState> state;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 
+#include "transport/transport_tables.h"
+
 namespace kem {
 namespace {
 
@@ -23,6 +25,11 @@ struct ArrivalFixture : testing::Test {
     transport->boundary_decay_factor[1] = 1.0f;
     release->leached_to_aquifer[1] = 101.0f;
   }
+  // As a run does: the groups formed from the paths, then the year's booking.
+  void spread(int n, int y) {
+    build_transport_tables(deck, slots, *transport);
+    spread_aquifer_arrivals(n, y, deck, slots, *transport, *release);
+  }
   const PerYear<float>& cells() const { return release->aquifer_arrival[1]; }
   double booked() const {
     double s = 0.0;
@@ -35,7 +42,7 @@ TEST_F(ArrivalFixture, StepZeroPutsEverythingInTheCentreYear) {
   slots.decay_constant[1] = 0.01f;
   transport->boundary_decay_factor[1] = 2.0f;
   deck.arrival_delay = 3;
-  spread_aquifer_arrivals(1, 5, deck, slots, *transport, *release);
+  spread(1, 5);
   const int t = 5 + 3 + 20;
   float expected = 0.0f;
   const double part = std::exp(-static_cast<double>(0.01f) * 23.0) * 101.0 * 2.0 / 101.0;
@@ -46,7 +53,7 @@ TEST_F(ArrivalFixture, StepZeroPutsEverythingInTheCentreYear) {
 
 TEST_F(ArrivalFixture, TruncationMakesTheSpreadAsymmetric) {
   transport->arrival_spread_step[1] = 0.3f;
-  spread_aquifer_arrivals(1, 50, deck, slots, *transport, *release);
+  spread(1, 50);
   // j = trunc(u x 0.3 + 0.5) for u = -50..50 runs from -14 to 15.
   int first = 0, last = 0;
   for (int t = 1; t <= 100; ++t) {
@@ -69,7 +76,7 @@ TEST_F(ArrivalFixture, PartsBeforeYearOneAreClampedAndAfterTheHorizonDropped) {
   slots.decay_constant[1] = 0.1f;
   transport->boundary_well_delay[1] = 0;
   transport->arrival_spread_step[1] = 1.0f;  // j = -50..50 (trunc(u + 0.5))
-  spread_aquifer_arrivals(1, 10, deck, slots, *transport, *release);
+  spread(1, 10);
   // Year 1 takes the parts with t <= 1: j = -49 .. -9, that is 41 parts decayed by
   // exp(+0.9) each; those before year 10 arrive in years the step has passed.
   float year1 = 0.0f;
@@ -81,14 +88,14 @@ TEST_F(ArrivalFixture, PartsBeforeYearOneAreClampedAndAfterTheHorizonDropped) {
   release = std::make_unique<ReleaseState>();
   release->leached_to_aquifer[1] = 101.0f;
   deck.simulation_years = 30;
-  spread_aquifer_arrivals(1, 10, deck, slots, *transport, *release);
+  spread(1, 10);
   for (int t = 31; t <= kMaxYears; ++t) ASSERT_EQ(cells()[t], 0.0f) << t;
   EXPECT_NE(cells()[30], 0.0f);
 }
 
-TEST_F(ArrivalFixture, KeptDecayTermsGiveTheDirectFormulaToTheBit) {
-  // Two slots with the same inputs, one spread with a fresh cache every year: the cells
-  // must agree exactly with the cached spreading over many years.
+TEST_F(ArrivalFixture, GroupsOverManyYearsGiveTheDirectFormulaToTheBit) {
+  // Two slots with the same inputs: over many years the cells of both agree exactly with
+  // the direct formula, part by part.
   slots.nuclide_count = 2;
   slots.slot_count = 2;
   for (int n = 1; n <= 2; ++n) {
@@ -102,9 +109,8 @@ TEST_F(ArrivalFixture, KeptDecayTermsGiveTheDirectFormulaToTheBit) {
   for (int y = 1; y <= 200; ++y) {
     for (int n = 1; n <= 2; ++n)
       release->leached_to_aquifer[n] = 3.0f + 0.37f * static_cast<float>(y);
-    spread_aquifer_arrivals(1, y, deck, slots, *transport, *release);
-    release->spread_cache.ready[2] = false;
-    spread_aquifer_arrivals(2, y, deck, slots, *transport, *release);
+    spread(1, y);
+    spread(2, y);
   }
   // The direct formula, part by part.
   PerYear<float> direct{};
@@ -159,7 +165,7 @@ TEST_F(ArrivalFixture, GroupedPartsGiveTheDirectFormulaToTheBit) {
     PerYear<float> direct{};
     for (int y = 1; y <= c.horizon; ++y) {
       release->leached_to_aquifer[1] = leached(y);
-      spread_aquifer_arrivals(1, y, deck, slots, *transport, *release);
+      spread(1, y);
       for (int i = 1; i <= 101; ++i) {
         const float u = static_cast<float>(i) - (101.0f + 1.0f) * 0.5f;
         const int j = static_cast<int>(u * c.step + 0.5f);

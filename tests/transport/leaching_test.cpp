@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "records/errors.h"
+#include "transport/transport_tables.h"
 
 namespace kem {
 namespace {
@@ -41,6 +42,7 @@ struct LeachFixture : testing::Test {
   SlotTable slots;
   std::unique_ptr<Layers> layers = std::make_unique<Layers>();
   std::unique_ptr<ReleaseState> release = std::make_unique<ReleaseState>();
+  std::unique_ptr<TransportState> transport = std::make_unique<TransportState>();
   LeachingWater water;
 
   void SetUp() override {
@@ -57,10 +59,17 @@ struct LeachFixture : testing::Test {
     slots.decay_constant[1] = 0.01f;
     slots.mass_number[1] = 90.0f;
     geometry(0.1f, 0.4f, 0.5f);
-    water = {10.0f, 0.0f, 0.5f, 0.5f, 0.0f};
+    water = {10.0f, 0.0f, 0.5f, 0.5f, 0.0f, {}};
   }
   void geometry(float ha, float h1, float h2) { layers->geometry = {ha, h1, h2, ha + h1 + h2}; }
-  void leach(int year = 1) { leach_nuclide(1, water, year, 0, 0, deck, slots, *layers, *release); }
+  // As the yearly step does: the layers' water of the geometry, the run's tables.
+  void leach(int year = 1) {
+    const LeachingWater w =
+        leaching_water(water.aquifer_water_volume, water.overflow_volume, water.waste_infiltration,
+                       water.hydraulic_conductivity, water.runoff_volume, deck, layers->geometry);
+    build_transport_tables(deck, slots, *transport);
+    leach_nuclide(1, w, year, 0, 0, deck, slots, *transport, *layers, *release);
+  }
 };
 
 TEST_F(LeachFixture, DryYearReleasesNothingAndKeepsThePoreWater) {
@@ -73,7 +82,7 @@ TEST_F(LeachFixture, DryYearReleasesNothingAndKeepsThePoreWater) {
   deck.solidified_release_fraction = 0.1f;
   deck.metal_release_fraction = 0.1f;
   deck.leaching_option = 7;  // never checked without water
-  water = {10.0f, 5.0f, 0.0f, 0.5f, 0.0f};
+  water = {10.0f, 5.0f, 0.0f, 0.5f, 0.0f, {}};
   leach();
   EXPECT_EQ(release->leached_to_aquifer[1], 0.0f);
   EXPECT_EQ(release->site_overflow[1], 0.0f);
@@ -123,7 +132,7 @@ TEST_F(LeachFixture, ConductivityAndSolubilityScaleTheConcentration) {
     slots.solubility[1] = r.solubility;
     layers->absorbing_inventory[1][1] = 100.0f;
     layers->initial_absorbing_inventory[1][1] = 100.0f;
-    water = {0.0f, 0.0f, r.q, r.ks, 0.0f};
+    water = {0.0f, 0.0f, r.q, r.ks, 0.0f, {}};
     leach();
     EXPECT_FLOAT_EQ(release->pore_water_conc[1], r.expected);
     // With no water leaving, everything stays dissolved in the active layer.
@@ -152,7 +161,7 @@ TEST_F(LeachFixture, DownwardReleaseIsRoutedToTheNextLayerThatExists) {
     deck.absorbing_release_fraction = 1.0f;
     geometry(0.1f, r.h1, r.h2);
     layers->dissolved_inventory[1][1] = 100.0f;
-    water = {10.0f, 0.0f, 0.1f, 0.5f, 0.0f};  // V_inf = 10 m^3
+    water = {10.0f, 0.0f, 0.1f, 0.5f, 0.0f, {}};  // V_inf = 10 m^3
     leach();
     const float total = layers->dissolved_inventory[1][1] + layers->dissolved_inventory[2][1] +
                         layers->dissolved_inventory[3][1] + release->leached_to_aquifer[1];
@@ -178,7 +187,7 @@ TEST_F(LeachFixture, OverflowTakesOnlyWhatTheDownwardReleaseLeft) {
   deck.leaching_option = 3;
   deck.absorbing_release_fraction = 1.0f;
   for (int k = 1; k <= 3; ++k) layers->dissolved_inventory[k][1] = 100.0f;
-  water = {1000.0f, 1000.0f, 0.1f, 0.5f, 0.0f};
+  water = {1000.0f, 1000.0f, 0.1f, 0.5f, 0.0f, {}};
   leach();
   // Active: all goes down into the top pool, no overflow left.
   EXPECT_EQ(release->site_overflow[1], 0.0f);
@@ -199,7 +208,7 @@ TEST_F(LeachFixture, WasteFormsReleaseIntoEveryLayer) {
     layers->solidified_inventory[k][1] = 100.0f;
     layers->metal_inventory[k][1] = 100.0f;
   }
-  water = {0.0f, 0.0f, 0.1f, 0.5f, 0.0f};  // water passes, none leaves
+  water = {0.0f, 0.0f, 0.1f, 0.5f, 0.0f, {}};  // water passes, none leaves
   leach();
   for (int k = 1; k <= 3; ++k) {
     SCOPED_TRACE(k);
