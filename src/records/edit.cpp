@@ -1,12 +1,15 @@
 #include "records/edit.h"
 
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "records/digits.h"
+#include "records/short_digits.h"
 
 namespace kem::records {
 namespace {
@@ -32,8 +35,14 @@ void edit_not_finite(double value, int width, std::string& out) {
   right_justified(out, width, width > 7 ? "Infinity" : "Inf");
 }
 
-// The field is assembled right to left into a small buffer, then appended.
-constexpr int kMaxField = 512;
+constexpr char kBlanks[kPutRoom + 1] = "                                ";
+static_assert(sizeof kBlanks == kPutRoom + 1);
+
+// `count` characters c at `at`; returns their end.
+char* filled(char* at, int count, char c) {
+  std::memset(at, c, static_cast<std::size_t>(count > 0 ? count : 0));
+  return at + (count > 0 ? count : 0);
+}
 
 }  // namespace
 
@@ -99,59 +108,98 @@ bool fixed_field(double value, int width, int digits, int scale, std::string& ou
   return true;
 }
 
-void edit_exponent(double value, int width, int digits, int scale, std::string& out) {
-  if (!std::isfinite(value)) return edit_not_finite(value, width, out);
+char* put_exponent(double value, int width, int digits, int scale, char* at) {
   // Significant digits: with k <= 0 the mantissa is 0.(k zeros)(d+k digits), with k > 0
   // it has k digits before the point and d-k+1 after it.
   const int significant = scale <= 0 ? digits + scale : digits + 1;
   if (significant < 1 || scale > digits + 1 || significant >= width || width > kMaxField)
-    return fill(out, width, '*');
+    return filled(at, width, '*');
   const bool negative = std::signbit(value);
   const double magnitude = std::fabs(value);
   // Mantissa length: point plus significant digits plus the zeros of a negative scale.
   int length = (negative ? 1 : 0) + 1 + significant + (scale < 0 ? -scale : 0) + 4;
   const bool lead_zero = scale <= 0 && length < width;
   if (lead_zero) ++length;
-  if (length > width) return fill(out, width, '*');
+  if (length > width) return filled(at, width, '*');
   // The field is assembled in place: blanks, sign, and the digits written where they
-  // stand (with 1P the first digit moves in front of the point).
-  char field[kMaxField + kMaxDigits];
-  constexpr int kBlanks = 64;
-  if (width <= kBlanks) {
-    std::memset(field, ' ', kBlanks);
+  // stand (with 1P the first digit moves in front of the point). A narrow field's blanks
+  // are one store of kPutRoom; a sign is written always and kept only when negative.
+  char* p = at;
+  if (width <= kPutRoom) {
+    std::memcpy(at, kBlanks, kPutRoom);
+    p += width - length;
   } else {
-    std::memset(field, ' ', static_cast<std::size_t>(width));
+    p = filled(at, width - length, ' ');
   }
-  char* p = field + (width - length);
-  if (negative) *p++ = '-';
-  auto digits_at = [&](char* at) {
-    if (magnitude == 0.0) {
-      std::memset(at, '0', static_cast<std::size_t>(significant));
-      return 0;
-    }
-    return significant_digits(magnitude, significant, at) + 1 - scale;
-  };
+  *p = '-';
+  p += negative ? 1 : 0;
   int exponent = 0;
-  if (scale <= 0) {
-    if (lead_zero) *p++ = '0';
-    *p++ = '.';
-    for (int i = 0; i < -scale; ++i) *p++ = '0';
-    exponent = digits_at(p);
-    p += significant;
-  } else if (scale == 1) {
-    exponent = digits_at(p + 1);
-    p[0] = p[1];
-    p[1] = '.';
-    p += significant + 1;
+  std::uint32_t n = 0;
+  const bool zero = magnitude == 0.0;
+  if ((scale == 0 || scale == 1) &&
+      (zero || short_significant_digits(magnitude, significant, n, exponent))) {
+    // The digits of n: 0.ddd, or d.ddd under 1P. Up to eight come from one integer and
+    // are copied eight at a time; what lies past them is overwritten by the exponent or
+    // left beyond the field's end.
+    char digits_of_n[16] = {};
+    const char* d = digits_of_n;
+    const bool packed = std::endian::native == std::endian::little && significant <= 8;
+    if (packed) {
+      const std::uint64_t eight = eight_digits(n);
+      std::memcpy(digits_of_n, &eight, sizeof eight);
+      d = digits_of_n + (8 - significant);
+    } else {
+      put_digits(n, significant, digits_of_n);
+    }
+    if (scale == 1) {
+      *p++ = d[0];
+      *p++ = '.';
+      if (packed) {
+        std::memcpy(p, d + 1, 8);
+      } else {
+        std::memcpy(p, d + 1, static_cast<std::size_t>(significant - 1));
+      }
+      p += significant - 1;
+    } else {
+      if (lead_zero) *p++ = '0';
+      *p++ = '.';
+      if (packed) {
+        std::memcpy(p, d, 8);
+      } else {
+        std::memcpy(p, d, static_cast<std::size_t>(significant));
+      }
+      p += significant;
+      if (!zero) ++exponent;  // 0.ddd: one more than the exponent of d.ddd
+    }
   } else {
-    char sig[kMaxDigits];
-    exponent = digits_at(sig);
-    for (int i = 0; i < scale; ++i) *p++ = sig[i];
-    *p++ = '.';
-    for (int i = scale; i < significant; ++i) *p++ = sig[i];
+    auto digits_at = [&](char* where) {
+      if (magnitude == 0.0) {
+        std::memset(where, '0', static_cast<std::size_t>(significant));
+        return 0;
+      }
+      return significant_digits(magnitude, significant, where) + 1 - scale;
+    };
+    if (scale <= 0) {
+      if (lead_zero) *p++ = '0';
+      *p++ = '.';
+      for (int i = 0; i < -scale; ++i) *p++ = '0';
+      exponent = digits_at(p);
+      p += significant;
+    } else if (scale == 1) {
+      exponent = digits_at(p + 1);
+      p[0] = p[1];
+      p[1] = '.';
+      p += significant + 1;
+    } else {
+      char sig[kMaxDigits];
+      exponent = digits_at(sig);
+      for (int i = 0; i < scale; ++i) *p++ = sig[i];
+      *p++ = '.';
+      for (int i = scale; i < significant; ++i) *p++ = sig[i];
+    }
   }
   const int abs_exp = std::abs(exponent);
-  if (abs_exp > 999) return fill(out, width, '*');
+  if (abs_exp > 999) return filled(at, width, '*');
   if (abs_exp <= 99) {
     *p++ = 'E';
     *p++ = exponent < 0 ? '-' : '+';
@@ -161,7 +209,15 @@ void edit_exponent(double value, int width, int digits, int scale, std::string& 
   }
   *p++ = static_cast<char>('0' + abs_exp / 10 % 10);
   *p++ = static_cast<char>('0' + abs_exp % 10);
-  out.append(field, static_cast<std::size_t>(p - field));
+  return p;
+}
+
+void edit_exponent(double value, int width, int digits, int scale, std::string& out) {
+  if (!std::isfinite(value)) return edit_not_finite(value, width, out);
+  if (width > kMaxField) return fill(out, width, '*');
+  char field[kMaxField + kPutRoom];
+  out.append(field,
+             static_cast<std::size_t>(put_exponent(value, width, digits, scale, field) - field));
 }
 
 namespace {

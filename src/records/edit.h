@@ -15,6 +15,14 @@ void edit_fixed(double value, int width, int digits, int scale, std::string& out
 bool fixed_field(double value, int width, int digits, int scale, std::string& out);
 // Ew.d with scale factor k (0: 0.ddddE+xx, 1: d.ddddE+xx).
 void edit_exponent(double value, int width, int digits, int scale, std::string& out);
+// The widest field edited in place.
+inline constexpr int kMaxField = 512;
+// Room a field written in place may take beyond its width, up to this many characters.
+inline constexpr int kPutRoom = 32;
+// Ew.d of a finite value written at `at`, which has room for width + kPutRoom characters
+// (width <= kMaxField: wider fields are asterisks); returns the end of the field. What
+// lies between the end and the end of the room is left undefined.
+char* put_exponent(double value, int width, int digits, int scale, char* at);
 // Gw.d: F editing of width w-4 and four blanks when the magnitude suits, else Ew.d.
 void edit_general(double value, int width, int digits, int scale, std::string& out);
 // Aw (width > 0) or A (width 0: the value's own length).

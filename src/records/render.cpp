@@ -1,17 +1,22 @@
-// The output walk of a format: literals, blanks, record breaks and scale factors act as
-// they come, each data descriptor takes the next value, and format reversion starts a
-// new record at the last top-level group.
+// Writing under a format: the shared walk (format_walk.h) with each data descriptor
+// editing the next value into the record.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include "records/edit.h"
+#include "records/format_walk.h"
 #include "records/output_unit.h"
 
 namespace kem::records {
 namespace {
 
 constexpr std::string_view kRecordEnd = "\r\n";
-constexpr int kMaxDepth = 16;
+constexpr char kBlanks[kPutRoom] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
 [[noreturn]] void wrong_value(const Format& format, const FormatItem& item, const Value& v) {
   static constexpr const char* kKinds[] = {"an integer", "a real", "a text"};
@@ -45,77 +50,137 @@ void edit_value(const Format& format, const FormatItem& item, const Value& v, in
   wrong_value(format, item, v);
 }
 
+// The output of one write statement. The common fields (E editing of finite values,
+// one-character texts such as the results file's tabs, short literals and blanks) are
+// assembled in a buffer on the stack that goes to `out` in one piece; anything else is
+// appended to `out` directly after what the buffer holds. X positions are written only
+// when something follows them in the record.
+class RenderRecords {
+ public:
+  RenderRecords(const Format& format, std::span<const Value> values, std::string& out)
+      : format_(format), values_(values), out_(out) {}
+
+  void literal(const FormatItem& item) {
+    blanks();
+    const std::size_t size = item.text.size();
+    if (size <= kSmall) {
+      room(size);
+      std::memcpy(p_, item.text.data(), size);
+      p_ += size;
+    } else {
+      flush();
+      out_.append(item.text);
+    }
+  }
+  void skip(const FormatItem& item) { pending_blanks_ += item.width; }
+  void slash() { end_record(); }
+  void reversion() { end_record(); }
+  void data(const FormatItem& item, std::size_t index, int scale) {
+    blanks();
+    const Value& v = values_[index];
+    if (v.kind() == Value::Kind::real && item.edit == FormatItem::Edit::E &&
+        item.width <= kMaxField && std::isfinite(v.real())) {
+      room(static_cast<std::size_t>(item.width + kPutRoom));
+      p_ = put_exponent(v.real(), item.width, item.digits, scale, p_);
+      return;
+    }
+    if (v.kind() == Value::Kind::text && item.edit == FormatItem::Edit::A) {
+      const std::string_view text = v.text();
+      const auto width = static_cast<std::size_t>(item.width);
+      if (text.size() == 1 && width <= 1) {  // a results-file tab
+        room(1);
+        *p_++ = text[0];
+        return;
+      }
+      if (width <= kSmall && text.size() <= kSmall) {
+        // Aw: a shorter text stands right, a longer one keeps its first w characters; a
+        // bare A writes the whole text.
+        const std::size_t shown = width == 0 ? text.size() : std::min(width, text.size());
+        room(std::max(width, shown));
+        if (width > shown) {
+          std::memset(p_, ' ', width - shown);
+          p_ += width - shown;
+        }
+        std::memcpy(p_, text.data(), shown);
+        p_ += shown;
+        return;
+      }
+    }
+    flush();
+    edit_value(format_, item, v, scale, out_);
+  }
+  // The record the statement ends in.
+  int finish() {
+    end_record();
+    flush();
+    return records_;
+  }
+  // What the buffer holds goes to `out`.
+  void flush() {
+    out_.append(buffer_, static_cast<std::size_t>(p_ - buffer_));
+    p_ = buffer_;
+  }
+
+ private:
+  static constexpr std::size_t kBuffer = 2048;
+  static constexpr std::size_t kSmall = 256;  // literals and blanks this long are buffered
+  static_assert(kBuffer >= static_cast<std::size_t>(kMaxField + kPutRoom) + kSmall);
+
+  // Room for `size` more characters (size <= kMaxField + kPutRoom).
+  void room(std::size_t size) {
+    if (static_cast<std::size_t>(buffer_ + kBuffer - p_) < size) make_room();
+  }
+  void make_room();
+  void blanks() {
+    if (pending_blanks_ <= 0) return;
+    const auto count = static_cast<std::size_t>(pending_blanks_);
+    pending_blanks_ = 0;
+    if (count <= static_cast<std::size_t>(kPutRoom)) {  // one store of blanks
+      room(static_cast<std::size_t>(kPutRoom));
+      std::memcpy(p_, kBlanks, sizeof kBlanks);
+      p_ += count;
+    } else if (count <= kSmall) {
+      room(count);
+      std::memset(p_, ' ', count);
+      p_ += count;
+    } else {
+      flush();
+      out_.append(count, ' ');
+    }
+  }
+  void end_record() {
+    room(kRecordEnd.size());
+    std::memcpy(p_, kRecordEnd.data(), kRecordEnd.size());
+    p_ += kRecordEnd.size();
+    ++records_;
+    pending_blanks_ = 0;
+  }
+
+  const Format& format_;
+  std::span<const Value> values_;
+  std::string& out_;
+  int pending_blanks_ = 0;
+  int records_ = 0;  // record ends appended
+  char buffer_[kBuffer];
+  char* p_ = buffer_;
+};
+
+// Out of line: the buffer rarely fills.
+void RenderRecords::make_room() {
+  flush();
+}
+
 }  // namespace
 
 int render(const Format& format, std::span<const Value> values, std::string& out) {
-  const std::vector<FormatItem>& items = format.items();
-  const int count = static_cast<int>(items.size());
-  std::size_t next_value = 0;
-  int scale = 0;
-  int pending_blanks = 0;  // X positions: written only when something follows them
-  int repeats_left[kMaxDepth];
-  int depth = 0;
-  bool took_value = false;  // a value was taken since the last (re)start
-  int records = 0;          // record ends appended
-  int i = 0;
-  for (;;) {
-    if (i == count) {  // the final right parenthesis
-      if (next_value == values.size() || !took_value) break;
-      out.append(kRecordEnd);
-      ++records;
-      pending_blanks = 0;
-      took_value = false;
-      i = format.reversion_point();
-      continue;
-    }
-    const FormatItem& item = items[static_cast<std::size_t>(i)];
-    switch (item.kind) {
-      case FormatItem::Kind::literal:
-        if (pending_blanks > 0) {
-          out.append(static_cast<std::size_t>(pending_blanks), ' ');
-          pending_blanks = 0;
-        }
-        out.append(item.text);
-        break;
-      case FormatItem::Kind::skip:
-        pending_blanks += item.width;
-        break;
-      case FormatItem::Kind::slash:
-        out.append(kRecordEnd);
-        ++records;
-        pending_blanks = 0;
-        break;
-      case FormatItem::Kind::scale:
-        scale = item.scale;
-        break;
-      case FormatItem::Kind::data:
-        if (next_value == values.size()) {
-          out.append(kRecordEnd);
-          return records + 1;
-        }
-        if (pending_blanks > 0) {
-          out.append(static_cast<std::size_t>(pending_blanks), ' ');
-          pending_blanks = 0;
-        }
-        edit_value(format, item, values[next_value++], scale, out);
-        took_value = true;
-        break;
-      case FormatItem::Kind::group_begin:
-        if (depth == kMaxDepth) throw std::invalid_argument("format groups nested too deep");
-        repeats_left[depth++] = item.repeat;
-        break;
-      case FormatItem::Kind::group_end:
-        if (--repeats_left[depth - 1] > 0) {
-          i = item.partner + 1;
-          continue;
-        }
-        --depth;
-        break;
-    }
-    ++i;
+  RenderRecords records(format, values, out);
+  try {
+    walk_format(format, values.size(), records);
+  } catch (...) {
+    records.flush();  // what came before a refused value stays written
+    throw;
   }
-  out.append(kRecordEnd);
-  return records + 1;
+  return records.finish();
 }
 
 }  // namespace kem::records
