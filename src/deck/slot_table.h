@@ -44,11 +44,10 @@ struct SlotTable {
   PerSlot<float> water_fish_transfer{};            //!< L/kg
   //! per unit exposure, [slot][effect][pathway in input order]; ground surface converted at input
   PerSlot<Table1<float, kEffects, kPathways>> risk_factor{};
-  PerSlot<float> shallow_exposure_coefficient{};    //!< -
-  PerSlot<float> deep_exposure_coefficient{};       //!< -
-  PerSlot<float> application_rate{};                //!< Bq/yr
-  PerSlot<int> chain_index{};                       //!< 0: no built-in chain
-  PerSlot<Array1<float, kPathways>> dnie_factor{};  //!< -, input pathway order
+  PerSlot<float> shallow_exposure_coefficient{};  //!< -
+  PerSlot<float> deep_exposure_coefficient{};     //!< -
+  PerSlot<float> application_rate{};              //!< Bq/yr
+  PerSlot<int> chain_index{};                     //!< 0: no built-in chain
 
   // Built in: the radon slots' decay constant and risk factors.
   float radon_decay_constant = 66.5786f;  //!< 1/yr

@@ -21,10 +21,9 @@ double widen(float x) {
 
 // Ingestion in-growth factor of slot n at t years; a time beyond the integer range is
 // taken as 1.0E9 years, as a time that went negative is.
-double ingestion_dnie(int n, long long t, SlotTable& slots) {
+double ingestion_dnie(int n, long long t, const SlotTable& slots) {
   if (t < 0 || t > INT_MAX) t = 1000000000LL;
-  evaluate_dnie_factors(n, static_cast<int>(t), slots);
-  return widen(slots.dnie_factor[n][1]);
+  return widen(slot_ingrowth_factors(n, static_cast<int>(t), slots)[1]);
 }
 
 // The remaining activity decayed from year y to the end of year 10000.
@@ -41,8 +40,8 @@ int millennium_bin(long long t) {
 }
 
 bool local_well_step(int n, int y, const DeckValues& deck, const TransportState& transport,
-                     SlotTable& slots, ReleaseState& release, ConcentrationState& concentrations,
-                     RunningSums& sums) {
+                     const SlotTable& slots, ReleaseState& release,
+                     ConcentrationState& concentrations, RunningSums& sums) {
   const long long bwd = transport.boundary_well_delay[n];
   const long long lwd = transport.local_well_delay[n];
   const long long sd = transport.stream_delay[n];
@@ -82,8 +81,8 @@ bool local_well_step(int n, int y, const DeckValues& deck, const TransportState&
 }
 
 void local_stream_step(int n, int y, const DeckValues& deck, const TransportState& transport,
-                       SlotTable& slots, ReleaseState& release, ConcentrationState& concentrations,
-                       RunningSums& sums) {
+                       const SlotTable& slots, ReleaseState& release,
+                       ConcentrationState& concentrations, RunningSums& sums) {
   const float s = release.stream_input_local[n];
   const float demand = deck.local_population * transport.stream_demand_per_person;
   float& conc = concentrations.local_stream_conc[n];
@@ -111,7 +110,7 @@ void local_stream_step(int n, int y, const DeckValues& deck, const TransportStat
 }
 
 void boundary_well_carry_forward(int n, int y, const DeckValues& deck,
-                                 const TransportState& transport, SlotTable& slots,
+                                 const TransportState& transport, const SlotTable& slots,
                                  ReleaseState& release, RunningSums& sums) {
   const long long bwd = transport.boundary_well_delay[n];
   const long long lwd = transport.local_well_delay[n];

@@ -74,18 +74,18 @@ inline void onsite_stream_step(int n, const DeckValues& deck, const TransportSta
 // local well concentration is then this year's). Books what reaches the stream only
 // after the horizon.
 bool local_well_step(int n, int y, const DeckValues& deck, const TransportState& transport,
-                     SlotTable& slots, ReleaseState& release, ConcentrationState& concentrations,
-                     RunningSums& sums);
+                     const SlotTable& slots, ReleaseState& release,
+                     ConcentrationState& concentrations, RunningSums& sums);
 
 // Local stream: the local population's stream water, and what leaves the basin.
 void local_stream_step(int n, int y, const DeckValues& deck, const TransportState& transport,
-                       SlotTable& slots, ReleaseState& release, ConcentrationState& concentrations,
-                       RunningSums& sums);
+                       const SlotTable& slots, ReleaseState& release,
+                       ConcentrationState& concentrations, RunningSums& sums);
 
 // Carries what the boundary well left towards the population well (into the cell of year
 // y - boundary_well_delay), or books it by millennium when it arrives after the horizon.
 void boundary_well_carry_forward(int n, int y, const DeckValues& deck,
-                                 const TransportState& transport, SlotTable& slots,
+                                 const TransportState& transport, const SlotTable& slots,
                                  ReleaseState& release, RunningSums& sums);
 
 // Air over the site and downwind from a radon release rate (Bq/s).

@@ -61,7 +61,7 @@ void add_air_sums(int n, int year, const ConcentrationState& c, RunningSums& sum
 // One transport slot of the transport pass.
 void transport_slot(int n, int year, const LeachingWater& water, ModelState& state) {
   DeckValues& deck = state.deck;
-  SlotTable& slots = state.slots;
+  const SlotTable& slots = state.slots;
   Layers& layers = state.layers;
   const TransportState& transport = state.transport;
   ReleaseState& release = state.release;

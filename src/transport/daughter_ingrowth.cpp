@@ -180,17 +180,11 @@ void chain_ingrowth_factors(int k, int t, Array1<float, kPathways>& factors) {
   }
 }
 
-void daughter_ingrowth_factors(int n, int k, int t, SlotTable& slots) {
-  chain_ingrowth_factors(k, t, slots.dnie_factor[static_cast<std::size_t>(n)]);
-}
-
-void evaluate_dnie_factors(int n, int t, SlotTable& slots) {
-  const int k = slots.chain_index[static_cast<std::size_t>(n)];
-  if (k == 0) {
-    slots.dnie_factor[static_cast<std::size_t>(n)].fill(1.0f);
-    return;
-  }
-  daughter_ingrowth_factors(n, k, t, slots);
+Array1<float, kPathways> slot_ingrowth_factors(int n, int t, const SlotTable& slots) {
+  Array1<float, kPathways> factors{};
+  factors.fill(1.0f);
+  chain_ingrowth_factors(slots.chain_index[static_cast<std::size_t>(n)], t, factors);
+  return factors;
 }
 
 }  // namespace kem

@@ -16,12 +16,9 @@ void assign_chains(SlotTable& slots);
 // `factors` (input pathway order). A chain number outside 1..13 leaves them untouched.
 void chain_ingrowth_factors(int k, int t, Array1<float, kPathways>& factors);
 
-// Slot n's factors from chain k at t (dnie_factor of slot n); k outside 1..13 leaves
-// them untouched.
-void daughter_ingrowth_factors(int n, int k, int t, SlotTable& slots);
-
-// The evaluation every caller uses for slot n at t: 1.0 for all four pathways when the
-// slot heads no chain (chain_index 0), else daughter_ingrowth_factors(n, chain_index, t).
-void evaluate_dnie_factors(int n, int t, SlotTable& slots);
+// The factors of slot n at t: 1.0 for all four pathways when the slot heads no chain
+// (chain_index 0, or a number outside 1..13), else those of its chain. Nothing is kept: every
+// caller, the start-up tables and the years alike, evaluates them where it needs them.
+Array1<float, kPathways> slot_ingrowth_factors(int n, int t, const SlotTable& slots);
 
 }  // namespace kem

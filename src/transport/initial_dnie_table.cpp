@@ -21,7 +21,7 @@ std::vector<int> initial_dnie_years(int simulation_years) {
   return years;
 }
 
-void write_initial_dnie_tables(const DeckValues& deck, SlotTable& slots,
+void write_initial_dnie_tables(const DeckValues& deck, const SlotTable& slots,
                                records::OutputUnit& report, records::OutputUnit& results) {
   static const records::Format kHeader(
       "(/,/,15X,'DAUGHTER NUCLIDE EFFECT CORRECTION FACTORS ',/,28X,'(AT YEAR ',I5,')',/,/,"
@@ -32,7 +32,6 @@ void write_initial_dnie_tables(const DeckValues& deck, SlotTable& slots,
   records::ValueList row;
   records::ValueList record;
   for (const int year : initial_dnie_years(deck.simulation_years)) {
-    for (int n = 1; n <= slots.last_slot(); ++n) evaluate_dnie_factors(n, year, slots);
     report.context().enter("DAUGHTER NUCLIDE IN-GROWTH FACTORS");
     report.write(kHeader, {year});
     for (int slot = 1; slot <= slots.last_nuclide_slot(); ++slot) {
@@ -41,8 +40,9 @@ void write_initial_dnie_tables(const DeckValues& deck, SlotTable& slots,
       record.clear();
       report.context().row = slots.nuclide_name[n].view();
       row.push(slots.nuclide_name[n].view());
+      const Array1<float, kPathways> factors = slot_ingrowth_factors(slot, year, slots);
       for (int j = 1; j <= kPathways; ++j) {
-        const float factor = slots.dnie_factor[n][static_cast<std::size_t>(j)];
+        const float factor = factors[static_cast<std::size_t>(j)];
         row.push(factor);
         record.push_tabbed(factor);
       }

@@ -12,9 +12,8 @@ namespace kem {
 // Empty for NY below 2.
 std::vector<int> initial_dnie_years(int simulation_years);
 
-// One table per year (report rows and results-file records of the nuclide slots); the
-// factors of every slot are left at the last table's year.
-void write_initial_dnie_tables(const DeckValues& deck, SlotTable& slots,
+// One table per year (report rows and results-file records of the nuclide slots).
+void write_initial_dnie_tables(const DeckValues& deck, const SlotTable& slots,
                                records::OutputUnit& report, records::OutputUnit& results);
 
 }  // namespace kem

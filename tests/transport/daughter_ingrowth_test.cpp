@@ -112,16 +112,18 @@ TEST(AssignChains, NamesMatchOnAllEightCharactersAndCase) {
   for (int n = 1; n <= 12; ++n) EXPECT_EQ(slots.chain_index[n], expected[n]) << n;
 }
 
-TEST(EvaluateDnieFactors, SlotsWithoutAChainGetOne) {
+TEST(SlotIngrowthFactors, SlotsWithoutAChainGetOne) {
   SlotTable slots;
-  slots.nuclide_count = 2;
-  slots.slot_count = 2;
+  slots.nuclide_count = 3;
+  slots.slot_count = 3;
   slots.chain_index[1] = 9;
-  slots.dnie_factor[2] = {0.0f, 5.0f, 5.0f, 5.0f, 5.0f};
-  evaluate_dnie_factors(1, 100, slots);
-  evaluate_dnie_factors(2, 100, slots);
-  EXPECT_EQ(slots.dnie_factor[1], factors_of(9, 100));
-  for (int j = 1; j <= kPathways; ++j) EXPECT_EQ(slots.dnie_factor[2][j], 1.0f);
+  slots.chain_index[3] = 14;  // no such chain
+  EXPECT_EQ(slot_ingrowth_factors(1, 100, slots), factors_of(9, 100));
+  for (const int n : {2, 3}) {
+    SCOPED_TRACE(n);
+    const auto f = slot_ingrowth_factors(n, 100, slots);
+    for (int j = 1; j <= kPathways; ++j) EXPECT_EQ(f[j], 1.0f);
+  }
 }
 
 TEST(InitialDnieTables, ReportYears) {
@@ -169,12 +171,10 @@ TEST(InitialDnieTables, RowsForTheNuclidesOnly) {
       " RA-226      " + e11_4(at3[1]) + "   " + e11_4(at3[2]) + "   " + e11_4(at3[3]) + "   " +
       e11_4(at3[4]) + "\r\n" + " CS-137      1.0000E+00   1.0000E+00   1.0000E+00   1.0000E+00\r\n";
   EXPECT_EQ(text.substr(text.size() - last_rows.size()), last_rows);
-  // Six records of four tab-value pairs; the factors are left at the last year.
+  // Six records of four tab-value pairs.
   std::size_t lines = 0;
   for (const char ch : results.buffer()) lines += ch == '\n';
   EXPECT_EQ(lines, 6u);
-  EXPECT_EQ(slots.dnie_factor[1], at3);
-  for (int n = 2; n <= 8; ++n) EXPECT_EQ(slots.dnie_factor[n][1], 1.0f) << n;
 }
 
 }  // namespace

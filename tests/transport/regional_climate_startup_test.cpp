@@ -64,7 +64,6 @@ void run_startup(StartupRun& run) {
   u.deck.open(u.directory / "KEM.INP", "KEM.INP");
   u.report.open(u.directory / "KEM.OUT", "KEM.OUT");
   u.results.open(u.directory / "KEM.GRP", "KEM.GRP");
-  for (auto& factors : run.slots.dnie_factor) factors.fill(1.0f);
   read_input_deck(u.deck, u.report, run.deck, run.slots, *run.layers);
   derive_occupancy_factor(run.deck);
   derive_mass_numbers(run.slots);
