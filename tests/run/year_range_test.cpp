@@ -12,6 +12,7 @@
 #include "run/end_of_run.h"
 #include "run/run_fixture.h"
 #include "run/yearly_step.h"
+#include "transport/transport_tables.h"
 
 namespace kem {
 namespace {
@@ -53,6 +54,8 @@ TEST(YearRange, NegativeDelaysReachNoCellBeyondTheYears) {
       s.transport.local_well_delay[n] = row.local;
       s.transport.stream_delay[n] = row.stream;
     }
+    // The run's tables follow the delays (the spread releases' groups among them).
+    build_transport_tables(s.deck, s.slots, s.transport);
     // What the negative delays book soon stops being finite, and a run's units stop the run
     // at the first such value; the years and the end of the run write to units of their
     // own (in memory, not guarded) so that every year is stepped.
