@@ -136,7 +136,7 @@ char* put_exponent(double value, int width, int digits, int scale, char* at) {
   int exponent = 0;
   std::uint32_t n = 0;
   const bool zero = magnitude == 0.0;
-  if ((scale == 0 || scale == 1) &&
+  if ((scale == 0 || scale == 1) && significant <= kShortDigits &&
       (zero || short_significant_digits(magnitude, significant, n, exponent))) {
     // The digits of n: 0.ddd, or d.ddd under 1P. Up to eight come from one integer and
     // are copied eight at a time; what lies past them is overwritten by the exponent or

@@ -50,6 +50,13 @@ TEST(FieldsInPlace, WideFieldsAreTheNarrowOnesWithMoreBlanks) {
       }
     }
   }
+  // Zero and other values with more digits than one integer holds.
+  EXPECT_EQ(field("(1P,E40.30)", 0.0f), "    0." + std::string(30, '0') + "E+00");
+  EXPECT_EQ(field("(E40.30)", -0.0f), "   -0." + std::string(30, '0') + "E+00");
+  EXPECT_EQ(field("(1P,E51.21)", 0.0f),
+            std::string(24, ' ') + "0." + std::string(21, '0') + "E+00");
+  EXPECT_EQ(field("(1P,E16.9)", 0.5f), " 5.000000000E-01");
+  EXPECT_EQ(field("(E16.9)", 0.5f), " 0.500000000E+00");
   // Beyond the widest field edited: asterisks.
   EXPECT_EQ(field("(1P,E513.5)", 1.5f), std::string(513, '*'));
 }
