@@ -74,3 +74,23 @@ fields = [b"1.5E-3", b"    12", b"1.2.3", b"-0.5D+2", b"1.5-3", b"1E40", b"   ",
 for i, text in enumerate(fields):
     write("fuzz_number_field", "real-%02d" % i, bytes([4 + 10 * (i % 2), 1]) + text)
     write("fuzz_number_field", "integer-%02d" % i, bytes([0, 0]) + text)
+
+# fuzz_format: the format's text on the first line, then one byte (values per statement,
+# 0 to 7, plus 8 x the first of the chosen values), then the file read under the format.
+formats = {
+    "results-row": ("(1P,12(A1,E12.5))", 7 + 8 * 3, "\t 1.23450E+03\t-2.50000E-30\n"),
+    "report-row": ("(1X,A8,1X,9(2X,1P,E11.4))", 5, " CS-137     1.0000E+01  2.5000E-03\n"),
+    "deck-card": ("(6F10.0,2I5)", 7,
+                  "       1.5      -0.2    1.0E-3                              12   -4\n"),
+    "nuclide-card": ("(A8,3X,4(1P,E11.4,2X))", 6,
+                     "SR-90      1.2000E+01  3.0000E-02  \n  4.0000E+00\n"),
+    "heading": ("(/,/,5X,'*** NUCLIDE INFORMATION ***',/)", 0, ""),
+    "general": ("(1X,'YEAR',I6,3(2X,G10.3),/,(1X,F8.2,2X,E10.3))", 3 + 8,
+                "  YEAR    12\n   1.50\n"),
+    "climate": ("(I2,1X,I2,1X,24(F3.0),2X)", 4, " 1  2  0. 1.  .5\n"),
+    "nested": ("(2(I3,2(1X,I2,3(A1,'''',F5.1))),/)", 7, "  1 12 a'  1.5b' -2.0\n"),
+    # Zeros under a wide E field with more digits than one integer holds.
+    "wide-zero": ("(1P,12(A,E51.21))", 7, " 5.0E-3\n"),
+}
+for name, (text, choice, body) in formats.items():
+    write("fuzz_format", name, text.encode() + b"\n" + bytes([choice]) + body.encode())
