@@ -21,22 +21,37 @@
 
 namespace kem {
 
-struct ModelState {
-  DeckValues deck;                    // cards 1..28 and the values derived at input
-  SlotTable slots;                    // slot table and per-slot deck properties
+// What is fixed once the start-up ends: the deck as read, the slot table, the paths out of
+// the site and the tables of the run. The years read it through a const view.
+struct RunConstants {
+  DeckValues deck;                 // cards 1..28 and the values derived at input
+  SlotTable slots;                 // slot table and per-slot deck properties
+  TransportState transport;        // delays, path factors, dilution, dispersion, tables
+  ExposureTables exposure_tables;  // food-chain decay and soil attenuation of the run
+};
+
+// What a year works on and hands to the next (the water balance's start-up values among
+// it: infiltration through the cap, the precipitation and runoff fractions, saturation).
+struct YearVariables {
   Layers layers;                      // layer geometry and inventories
   InfiltrationState infiltration;     // climate-driven infiltration model
   WaterState water;                   // cap failure, waste-zone water, saturation
-  TransportState transport;           // delays, path factors, dilution, dispersion, chains
   ReleaseState release;               // the year's leaching, erosion, radon and arrivals
   ConcentrationState concentrations;  // water, air, soil and basement concentrations
   FoodState foods;                    // food concentrations from air and irrigation
   IntakeState intakes;                // intakes, exposures, collective quantities
-  ExposureTables exposure_tables;     // food-chain decay and soil attenuation of the run
-  RunningSums sums;                   // sums, maxima, aggregates, millennium bins
   YearState year;                     // the year's variables of the yearly step
-  EffectsState effects;               // health effects by nuclide, pathway and effect
 };
+
+// What the run adds up and what it gives: running sums, maxima, aggregates and the
+// health effects.
+struct RunResults {
+  RunningSums sums;      // sums, maxima, aggregates, millennium bins
+  EffectsState effects;  // health effects by nuclide, pathway and effect
+};
+
+// The whole state of one run, its three lifetimes side by side.
+struct ModelState : RunConstants, YearVariables, RunResults {};
 
 // Entry values of a run (zeros, the in-growth factors 1.0 and the built-in constants).
 std::unique_ptr<ModelState> reset_model_state();
