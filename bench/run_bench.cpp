@@ -4,7 +4,12 @@
 // and KEM.GRP in a directory of its own under the system's temporary directory.
 // BM_PeakMemory runs one 10000-year assessment in a child process and reports the
 // child's peak resident memory (ru_maxrss), apart from this process's own.
+// BM_ReportEveryYear and BM_ReportEveryYearTool run the report-every-year deck (13
+// nuclides, 1000 years, a report in every year: about 10 MB of output), in this process
+// and as a whole `kem run` process; bytes are the bytes of KEM.OUT and KEM.GRP.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,16 +24,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh run directory holding the deck of `years` years; removed at the end.
+// A fresh run directory holding the deck of bench/decks/<deck>/; removed at the end.
 class RunDirectory {
  public:
-  explicit RunDirectory(int years) {
+  explicit RunDirectory(const std::string& deck) {
     std::string pattern = (fs::temp_directory_path() / "kem-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
-    fs::copy_file(fs::path(KEM_BENCH_DECKS) / ("years-" + std::to_string(years)) / "KEM.INP",
-                  path_ / "KEM.INP");
+    fs::copy_file(fs::path(KEM_BENCH_DECKS) / deck / "KEM.INP", path_ / "KEM.INP");
   }
+  explicit RunDirectory(int years) : RunDirectory("years-" + std::to_string(years)) {}
   ~RunDirectory() {
     std::error_code ignored;
     fs::remove_all(path_, ignored);
@@ -84,6 +89,58 @@ void BM_PeakMemory(benchmark::State& state) {
   state.counters["peak_rss_MB"] = static_cast<double>(peak_kb) / 1024.0;
 }
 BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The bytes of the report and the results file of the run in `dir`.
+double output_bytes(const fs::path& dir) {
+  return static_cast<double>(fs::file_size(dir / "KEM.OUT") + fs::file_size(dir / "KEM.GRP"));
+}
+
+void BM_ReportEveryYear(benchmark::State& state) {
+  const RunDirectory dir("report-every-year");
+  for (auto _ : state) {
+    const kem::RunResult result = kem::run_assessment(dir.path());
+    if (result.outcome != kem::Outcome::completed) {
+      state.SkipWithError(("run did not complete: " + result.message).c_str());
+      break;
+    }
+  }
+  const double bytes = output_bytes(dir.path());
+  state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+  state.counters["output_MB"] = bytes / 1.0e6;
+}
+BENCHMARK(BM_ReportEveryYear)->Unit(benchmark::kMillisecond);
+
+// `kem run DIR` as a child process, its standard output to /dev/null; the exit status, or
+// -1 when it could not be started or did not exit.
+int run_tool(const fs::path& dir) {
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  std::string tool = KEM_TOOL, command = "run", where = dir.string();
+  char* argv[] = {tool.data(), command.data(), where.data(), nullptr};
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, tool.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// The whole process: start-up, reading the deck, the run, writing and closing the files.
+void BM_ReportEveryYearTool(benchmark::State& state) {
+  const RunDirectory dir("report-every-year");
+  for (auto _ : state) {
+    if (run_tool(dir.path()) != 0) {
+      state.SkipWithError("kem run failed");
+      break;
+    }
+  }
+  const double bytes = output_bytes(dir.path());
+  state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+  state.counters["output_MB"] = bytes / 1.0e6;
+}
+BENCHMARK(BM_ReportEveryYearTool)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

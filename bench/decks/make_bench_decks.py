@@ -4,8 +4,10 @@
 One site, run for 10000, 8000 and 1000 years with a report every 1000 years: 40 nuclides
 with RA-226 as radon parent (46 slots), fission and activation products, actinides with
 their chain heads, mobile nuclides that reach the boundary well early and strongly held
-ones that arrive after thousands of years. The values are illustrative choices (decay
-constants ln 2 / half-life; properties by element), built with the deck helpers of
+ones that arrive after thousands of years. The same site with 13 of those nuclides, run
+for 1000 years with a report every year (report-every-year/): the writing of the report
+and the results file. The values are illustrative choices (decay constants
+ln 2 / half-life; properties by element), built with the deck helpers of
 examples/make_decks.py. Run from the repository root:  python3 bench/decks/make_bench_decks.py
 """
 import os
@@ -147,12 +149,39 @@ def bench_deck(years):
         CARDS, nuclides())
 
 
+# The report-every-year deck's nuclides: mobile ones, fission products, RA-226 as radon
+# parent and actinides, with the values they have in the 40-nuclide decks.
+REPORTED_EVERY_YEAR = ("H-3", "C-14", "CO-60", "SR-90", "TC-99", "I-129", "CS-137", "RA-226",
+                       "TH-232", "U-235", "NP-237", "PU-239", "AM-241")
+
+
+def report_every_year_deck():
+    chosen = [n for n in nuclides() if n.name in REPORTED_EVERY_YEAR]
+    assert len(chosen) == len(REPORTED_EVERY_YEAR)
+    return deck(
+        f"BENCHMARK SITE - {len(chosen)} NUCLIDES REPORTED EVERY YEAR, 1000 YEARS",
+        [1000, len(chosen), 2, 100, 300, 0, 1000, 1, 0, 1, 0, 4],
+        [0, 5, 40],
+        [0.1, 0.4, 0.6, 0.4, 0.8, 0.4, 0.6, 0.2],
+        ["THE BENCHMARK SITE WITH 13 OF ITS NUCLIDES AND A REPORT IN EVERY YEAR",
+         "MOBILE NUCLIDES, FISSION PRODUCTS, RA-226 AS RADON PARENT, ACTINIDES",
+         "LEACHING OPTION 2 WITH ELEMENT SOLUBILITIES",
+         "CAP FAILS FROM 10 % IN YEAR 100 TO 40 % IN YEAR 300",
+         "ILLUSTRATIVE VALUES FOR THE BENCHMARKS, NOT A REAL SITE"],
+        CARDS, chosen)
+
+
+def write(folder, text):
+    path = os.path.join(HERE, folder, "KEM.INP")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", newline="\n") as f:
+        f.write(text)
+
+
 def main():
     for years in (10000, 8000, 1000):
-        path = os.path.join(HERE, f"years-{years}", "KEM.INP")
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", newline="\n") as f:
-            f.write(bench_deck(years))
+        write(f"years-{years}", bench_deck(years))
+    write("report-every-year", report_every_year_deck())
 
 
 if __name__ == "__main__":
