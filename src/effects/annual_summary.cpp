@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "exposure/environmental_concentrations.h"
 #include "exposure/layer_totals.h"
 #include "ground/year_cells.h"
 #include "ground/zero_limit.h"
@@ -74,11 +75,7 @@ void write_annual_summary(const AnnualSummaryParts& state, records::OutputUnit& 
                               water.waste_water_depth, kTab, runoff_volume, kTab,
                               water.aquifer_water_volume, kTab, water.overflow_volume});
 
-  // Unpumped boundary-well water reaches the stream only under this condition, and then
-  // it is not part of the runoff.
-  const bool well_water_to_stream =
-      transport.boundary_dilution_volume > transport.well_demand_per_person &&
-      state.deck.stream_discharge_switch == 0;
+  const bool well_water_to_stream = boundary_water_reaches_stream(state.deck, transport);
   ValueList line;
   ValueList record;
   // One row of a table: the slot's name and its values, in the report and the results file.

@@ -14,9 +14,6 @@
 
 namespace kem {
 
-// Millennium bin of year t: 1..10 by millennium, 11 beyond year 10000 or before year 0.
-int millennium_bin(long long t);
-
 // What `people` drawing `demand` m^3/yr each withdraw from water that holds `available`
 // Bq at `conc` Bq/m^3; when that exceeds what there is, they take all of it and `conc`
 // becomes the amount over their whole demand. Where `guarded`, the clamp is skipped for
@@ -44,12 +41,18 @@ inline void boundary_well_step(int n, int y, const DeckValues& deck,
   sums.pumped_from_wells[n] += withdrawn;
 }
 
-// What the boundary well leaves of the arrival joins the stream, unless switched off or
-// the well takes the whole aquifer flow.
+// Whether what the boundary well leaves of the arrival joins the stream: the deck has not
+// switched the discharge off and the well does not take the whole aquifer flow. Such
+// water is then not part of the runoff.
+inline bool boundary_water_reaches_stream(const DeckValues& deck, const TransportState& transport) {
+  return transport.boundary_dilution_volume > transport.well_demand_per_person &&
+         deck.stream_discharge_switch == 0;
+}
+
+// What the boundary well leaves of the arrival joins the stream where it reaches it.
 inline void aquifer_discharge_to_stream(int n, int y, const DeckValues& deck,
                                         const TransportState& transport, ReleaseState& release) {
-  if (transport.boundary_dilution_volume > transport.well_demand_per_person &&
-      deck.stream_discharge_switch == 0) {
+  if (boundary_water_reaches_stream(deck, transport)) {
     float& input = release.stream_input_onsite[n];
     input += release.aquifer_arrival[n][static_cast<std::size_t>(y)];
     input = non_negative(input);
