@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "ground/millennium_bin.h"
 #include "ground/year_cells.h"
 #include "ground/zero_limit.h"
 #include "transport/daughter_ingrowth.h"
@@ -32,12 +33,6 @@ float decay_to_horizon(int y, float lambda) {
 }
 
 }  // namespace
-
-int millennium_bin(long long t) {
-  if (t < 0) return kBins;
-  const long long b = static_cast<long long>(static_cast<double>(t - 1) / 1000.0) + 1;
-  return b > 10 ? kBins : static_cast<int>(b);
-}
 
 bool local_well_step(int n, int y, const DeckValues& deck, const TransportState& transport,
                      const SlotTable& slots, ReleaseState& release,

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "ground/millennium_bin.h"
 #include "transport/daughter_ingrowth.h"
 #include "transport/transport_tables.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "deck/deck_builder.h"
-#include "exposure/environmental_concentrations.h"
+#include "ground/millennium_bin.h"
 #include "run/run_fixture.h"
 #include "run/yearly_step.h"
 
