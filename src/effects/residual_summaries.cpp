@@ -1,5 +1,6 @@
 #include "effects/residual_summaries.h"
 
+#include "effects/grand_total.h"
 #include "records/format.h"
 #include "records/results_file.h"
 #include "records/value.h"
@@ -197,13 +198,10 @@ void health_impacts(const DeckValues& deck, const EffectsState& e, records::Outp
       "E11.4,'  CASES')");
   static const Format kRecord("(A1,1P,E12.5,A1,0P,I5,1P,2(A1,E12.5))");
   const int years = deck.population_effect_years;
-  const float yp = static_cast<float>(years);
-  const float hp = yp * e.total_fatal;
-  const double grand_effects = static_cast<double>(hp) + e.residual_effects_total;
-  const float gp = e.total_genetic * yp;
-  const double grand_genetic = static_cast<double>(gp) + e.residual_genetic_total;
-  const float ip = e.total_incidence * yp;
-  const double grand_incidence = static_cast<double>(ip) + e.residual_incidence_total;
+  const auto [hp, grand_effects] = grand_total(e.total_fatal, years, e.residual_effects_total);
+  const auto [gp, grand_genetic] = grand_total(e.total_genetic, years, e.residual_genetic_total);
+  const auto [ip, grand_incidence] =
+      grand_total(e.total_incidence, years, e.residual_incidence_total);
   report.context().enter("SUMMARY OF HEALTH IMPACTS");
   report.write(kEffects, {e.residual_effects_total, years, hp, grand_effects});
   report.write(kGenetic, {e.residual_genetic_total, years, gp, grand_genetic});

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "effects/grand_total.h"
 #include "kem/kem.h"
 #include "records/directory_lock.h"
 #include "records/errors.h"
@@ -18,16 +19,14 @@
 namespace kem {
 namespace {
 
-// The summary line's values. The grand total is formed as the summary of health impacts
-// forms it: the population effects in single precision, then the residual's in double.
+// The summary line's values; the grand total is the one the summary of health impacts
+// prints.
 RunSummary summary_of(const ModelState& state, const RunUnits& units) {
   RunSummary summary;
   summary.simulation_years = state.deck.simulation_years;
   summary.nuclide_count = state.deck.nuclide_count;
-  const float population_effects =
-      static_cast<float>(state.deck.population_effect_years) * state.effects.total_fatal;
   summary.grand_total_health_effects =
-      static_cast<double>(population_effects) + state.effects.residual_effects_total;
+      grand_total_health_effects(state.effects, state.deck.population_effect_years);
   summary.report = units.directory / "KEM.OUT";
   summary.results = units.directory / "KEM.GRP";
   return summary;
