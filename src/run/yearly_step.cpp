@@ -33,8 +33,7 @@ float runoff_volume(int year, const DeckValues& deck, const WaterState& water,
   const float intact =
       (1.0f - f) * water.runoff_fraction_top * water.annual_precipitation * deck.contaminated_area;
   // Rounded to single precision before the sum, as the water summary expects.
-  const float failed = cap_failure_fraction(year, deck, geometry) *
-                       (deck.annual_irrigation_depth + water.annual_precipitation) *
+  const float failed = f * (deck.annual_irrigation_depth + water.annual_precipitation) *
                        water.runoff_fraction_natural * deck.contaminated_area;
   return intact + failed;
 }
