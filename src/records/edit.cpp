@@ -138,39 +138,39 @@ char* put_exponent(double value, int width, int digits, int scale, char* at) {
   const bool zero = magnitude == 0.0;
   if ((scale == 0 || scale == 1) && significant <= kShortDigits &&
       (zero || short_significant_digits(magnitude, significant, n, exponent))) {
-    // The digits of n: 0.ddd, or d.ddd under 1P. Up to eight come from one integer and
-    // are copied eight at a time; what lies past them is overwritten by the exponent or
-    // left beyond the field's end.
-    char digits_of_n[16] = {};
-    const char* d = digits_of_n;
-    const bool packed = std::endian::native == std::endian::little && significant <= 8;
-    if (packed) {
-      const std::uint64_t eight = eight_digits(n);
-      std::memcpy(digits_of_n, &eight, sizeof eight);
-      d = digits_of_n + (8 - significant);
-    } else {
-      put_digits(n, significant, digits_of_n);
-    }
-    if (scale == 1) {
-      *p++ = d[0];
-      *p++ = '.';
-      if (packed) {
-        std::memcpy(p, d + 1, 8);
+    // The digits of n: 0.ddd, or d.ddd under 1P. Up to eight come from one integer,
+    // shifted so that the first is its lowest byte, and are stored eight at a time; what
+    // lies past them is overwritten by the exponent or left beyond the field's end.
+    if (std::endian::native == std::endian::little && significant <= 8) {
+      std::uint64_t digits_of_n = eight_digits(n) >> (8 * (8 - significant));
+      if (scale == 1) {
+        *p++ = static_cast<char>(digits_of_n & 0xff);
+        *p++ = '.';
+        digits_of_n >>= 8;
+        std::memcpy(p, &digits_of_n, sizeof digits_of_n);
+        p += significant - 1;
       } else {
+        if (lead_zero) *p++ = '0';
+        *p++ = '.';
+        std::memcpy(p, &digits_of_n, sizeof digits_of_n);
+        p += significant;
+      }
+    } else {
+      char d[kShortDigits];
+      put_digits(n, significant, d);
+      if (scale == 1) {
+        *p++ = d[0];
+        *p++ = '.';
         std::memcpy(p, d + 1, static_cast<std::size_t>(significant - 1));
-      }
-      p += significant - 1;
-    } else {
-      if (lead_zero) *p++ = '0';
-      *p++ = '.';
-      if (packed) {
-        std::memcpy(p, d, 8);
+        p += significant - 1;
       } else {
+        if (lead_zero) *p++ = '0';
+        *p++ = '.';
         std::memcpy(p, d, static_cast<std::size_t>(significant));
+        p += significant;
       }
-      p += significant;
-      if (!zero) ++exponent;  // 0.ddd: one more than the exponent of d.ddd
     }
+    if (scale == 0 && !zero) ++exponent;  // 0.ddd: one more than the exponent of d.ddd
   } else {
     auto digits_at = [&](char* where) {
       if (magnitude == 0.0) {
