@@ -9,8 +9,9 @@
 #include <memory>
 #include <string_view>
 
-#include "deck/after_deck.h"
 #include "deck/deck_reader.h"
+#include "deck/mass_numbers.h"
+#include "deck/occupancy_factor.h"
 #include "fuzz_support.h"
 #include "ground/dimensions.h"
 #include "records/errors.h"

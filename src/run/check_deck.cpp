@@ -11,10 +11,11 @@
 #include <system_error>
 #include <vector>
 
-#include "deck/after_deck.h"
 #include "deck/deck_fields.h"
 #include "deck/deck_problem.h"
 #include "deck/deck_reader.h"
+#include "deck/mass_numbers.h"
+#include "deck/occupancy_factor.h"
 #include "ground/run_units.h"
 #include "hydrology/climate_file.h"
 #include "kem/kem.h"
@@ -22,7 +23,7 @@
 #include "run/deck_warnings.h"
 #include "run/model_state.h"
 #include "transport/atmospheric_dispersion.h"
-#include "transport/groundwater_paths.h"
+#include "transport/path_factors.h"
 #include "transport/stream_flow_check.h"
 
 namespace kem {

@@ -1,8 +1,9 @@
 // The phases of one run, in their order.
 #include "run/run_sequence.h"
 
-#include "deck/after_deck.h"
 #include "deck/deck_reader.h"
+#include "deck/mass_numbers.h"
+#include "deck/occupancy_factor.h"
 #include "hydrology/infiltration_step.h"
 #include "hydrology/waste_zone_startup.h"
 #include "records/format.h"
@@ -12,7 +13,9 @@
 #include "transport/daughter_ingrowth.h"
 #include "transport/groundwater_paths.h"
 #include "transport/initial_dnie_table.h"
+#include "transport/path_factors.h"
 #include "transport/soil_loss.h"
+#include "transport/startup_summary.h"
 #include "transport/stream_flow_check.h"
 #include "transport/transport_tables.h"
 

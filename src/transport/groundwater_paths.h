@@ -18,11 +18,4 @@ void write_initial_transport_table(const DeckValues& deck, const WaterState& wat
                                    SlotTable& slots, TransportState& transport,
                                    records::OutputUnit& report, records::OutputUnit& results);
 
-// Decay over one year and over the path delays, for every transport slot.
-void derive_path_decay_factors(const SlotTable& slots, TransportState& transport);
-
-// Dilution volumes at the two wells, water drawn per person from wells and stream, and
-// the stream flow raised by the aquifer water the onsite residents do not pump.
-void derive_dilution_and_demands(const DeckValues& deck, TransportState& transport);
-
 }  // namespace kem

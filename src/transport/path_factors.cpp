@@ -1,9 +1,9 @@
 // Decay factors over the path delays and the water the paths carry to the people.
+#include "transport/path_factors.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-
-#include "transport/groundwater_paths.h"
 
 namespace kem {
 

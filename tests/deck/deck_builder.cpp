@@ -2,8 +2,9 @@
 
 #include <stdexcept>
 
-#include "deck/after_deck.h"
 #include "deck/deck_reader.h"
+#include "deck/mass_numbers.h"
+#include "deck/occupancy_factor.h"
 #include "records/errors.h"
 #include "records/input_unit.h"
 #include "records/output_unit.h"

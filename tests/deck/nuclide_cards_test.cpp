@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "deck/after_deck.h"
 #include "deck/deck_builder.h"
+#include "deck/mass_numbers.h"
 
 namespace kem::test {
 namespace {

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "deck/after_deck.h"
 #include "deck/deck_reader.h"
 #include "records/errors.h"
 #include "records/format.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "transport/path_dispersion.h"
+#include "transport/path_factors.h"
 
 namespace kem {
 namespace {

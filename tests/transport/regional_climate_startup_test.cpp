@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "deck/after_deck.h"
 #include "deck/deck_reader.h"
+#include "deck/mass_numbers.h"
+#include "deck/occupancy_factor.h"
 #include "hydrology/infiltration_step.h"
 #include "hydrology/waste_zone_startup.h"
 #include "records/errors.h"
@@ -18,7 +19,9 @@
 #include "transport/daughter_ingrowth.h"
 #include "transport/groundwater_paths.h"
 #include "transport/initial_dnie_table.h"
+#include "transport/path_factors.h"
 #include "transport/soil_loss.h"
+#include "transport/startup_summary.h"
 
 namespace kem {
 namespace {

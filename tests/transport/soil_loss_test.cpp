@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "transport/startup_summary.h"
+
 namespace kem {
 namespace {
 

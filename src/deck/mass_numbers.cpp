@@ -1,13 +1,8 @@
-#include "deck/after_deck.h"
+#include "deck/mass_numbers.h"
 
 #include <string_view>
 
 namespace kem {
-
-void derive_occupancy_factor(DeckValues& v) {
-  v.inhalation_occupancy_factor =
-      (v.indoor_fraction * v.indoor_inhalation_weight + v.outdoor_fraction) / v.outdoor_fraction;
-}
 
 int mass_number_of(const NuclideName& name) {
   // A digit's value is its position in this table, "0" counting 10 until replaced by 0;
