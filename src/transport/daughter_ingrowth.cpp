@@ -182,7 +182,7 @@ void chain_ingrowth_factors(int k, int t, Array1<float, kPathways>& factors) {
 
 Array1<float, kPathways> slot_ingrowth_factors(int n, int t, const SlotTable& slots) {
   Array1<float, kPathways> factors{};
-  factors.fill(1.0f);
+  for (int j = 1; j <= kPathways; ++j) factors[static_cast<std::size_t>(j)] = 1.0f;
   chain_ingrowth_factors(slots.chain_index[static_cast<std::size_t>(n)], t, factors);
   return factors;
 }
