@@ -14,6 +14,7 @@
 #include "deck/deck_fields.h"
 #include "deck/deck_problem.h"
 #include "deck/deck_reader.h"
+#include "deck/leaching_option.h"
 #include "deck/mass_numbers.h"
 #include "deck/occupancy_factor.h"
 #include "ground/run_units.h"
@@ -214,7 +215,7 @@ DeckCheck check_deck(const std::filesystem::path& directory,
     derive_mass_numbers(state->slots);
     derive_dispersion_factors(state->deck, state->slots, state->transport, units.report);
     // The leaching option stops a run in its first year; the check finds it at once.
-    bad_leaching_option = state->deck.leaching_option < 1 || state->deck.leaching_option > 3;
+    bad_leaching_option = !is_leaching_option(state->deck.leaching_option);
     if (!check.site->climate_file.empty()) {
       climate_name = check.site->climate_file;
       const std::filesystem::path from =
