@@ -26,7 +26,10 @@ inline void set_air_deposition(int n, float onsite_air_conc, float local_air_con
   foods.local_air_ratio = onsite_air_conc > 0.0f ? local_air_conc / onsite_air_conc : 0.0f;
 }
 
-// food_water_conc(n) and local_water_ratio for irrigation water.
+// food_water_conc(n) and local_water_ratio for irrigation water. The onsite sum takes the
+// well first and the local sum the stream first, and drinking water takes the stream
+// first in both: float addition is not associative in rounding, so each order stays as
+// written (the reports' last digits depend on it).
 inline void set_irrigation_water(int n, const WaterConcs& water, const DeckValues& deck,
                                  FoodState& foods) {
   const float onsite = (water.onsite_well * deck.irrigation_from_well +
@@ -39,7 +42,8 @@ inline void set_irrigation_water(int n, const WaterConcs& water, const DeckValue
                                           : 0.0f;
 }
 
-// food_water_conc(n) and local_water_ratio for drinking water.
+// food_water_conc(n) and local_water_ratio for drinking water; the stream's term first in
+// both sums, unlike the onsite sum of irrigation water (see above).
 inline void set_drinking_water(int n, const WaterConcs& water, const DeckValues& deck,
                                FoodState& foods) {
   const float onsite = (water.onsite_stream * deck.drinking_from_stream +

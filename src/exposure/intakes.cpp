@@ -67,6 +67,9 @@ void yearly_intakes(int n, int year, const DeckValues& deck, const SlotTable& sl
   const float water = foods.food_water_conc[n] * deck.drinking_water_intake;
   const float taken =
       take_from_site(n, ((on.milk + soil) + on.vegetables) + on.meat, deck, concentrations, layers);
+  // Water and fish first, then what was taken from the site; average_intakes adds the
+  // same three parts in another order. Each grouping stays as written: float sums round
+  // differently in another order, and the reports' last digits show it.
   intakes.onsite_ingestion_intake[n] = (water + fish) + taken;
   intakes.onsite_inhalation_intake[n] =
       inhalation_intake(n, concentrations.onsite_air_conc[n], deck, slots);
@@ -92,6 +95,8 @@ void average_intakes(int n, const DeckValues& deck, const SlotTable& slots, cons
   // dissolved activity as in the yearly intake, but the inventory and the surface soil stay.
   const float taken = std::min(layers.dissolved_inventory[kActive][n],
                                ((on.milk + soil) + on.vegetables) + on.meat);
+  // The site's share first, then water and fish: not the yearly intake's grouping (see
+  // yearly_intakes), and kept so.
   intakes.onsite_ingestion_intake[n] = (taken + water) + fish;
   intakes.onsite_inhalation_intake[n] =
       inhalation_intake(n, sums.onsite_air_conc_sum[n], deck, slots);

@@ -1,6 +1,6 @@
 #pragma once
 // Dimensions of the model state. Model indices are 1-based and stay 1-based in the
-// arrays (index 0 unused) so that formulas read like their description.
+// arrays (index 0 unused): slot n, layer k and pathway j are written as they are counted.
 #include <array>
 #include <cstddef>
 #include <string_view>

@@ -4,13 +4,14 @@
 
 namespace kem {
 
-// Step 9 of the year: root-zone weighting, food chains, water for food and drinking,
-// intakes, shielding, external exposure, collective quantities and their maxima, flush.
+// The year's exposure pass, after the transport pass: root-zone weighting, food chains,
+// water for food and drinking, intakes, shielding, external exposure, collective
+// quantities and their maxima, flush.
 void exposure_pass(ModelState& state, int year);
 
-// Step 10.3 of a report year up to (not including) the report-year health effects: keeps
-// the radon and food values, averages the sums, forms the average intakes and the
-// report-year collective quantities, restores what it kept.
+// The averages of a report year, after its annual summary and before its health
+// effects: keeps the radon and food values, averages the sums, forms the average intakes
+// and the report-year collective quantities, restores what it kept.
 void report_year_averages(ModelState& state, int year);
 
 }  // namespace kem

@@ -22,8 +22,8 @@
 namespace kem {
 
 void start_up(ModelState& state, RunUnits& units) {
-  // 2. Files and banner: units 5, 6 and 21 in this order. A missing deck ends the run
-  // before the report and the results file are touched.
+  // Files and banner: the deck, the report and the results file in this order. A missing
+  // deck ends the run before the report and the results file are touched.
   if (!units.deck.is_open()) units.deck.open(units.directory / "KEM.INP", "KEM.INP");
   units.report.open(units.directory / "KEM.OUT", "KEM.OUT");
   units.results.open(units.directory / "KEM.GRP", "KEM.GRP");
@@ -33,33 +33,33 @@ void start_up(ModelState& state, RunUnits& units) {
   static const records::Format kBanner("(/,/,47X,'** LODRIX-NUV-KEM **',/,/,/)");
   units.report.write(kBanner, {});
 
-  // 3. Input deck and its echo. The echo shows values derived at input before the deck
+  // Input deck and its echo. The echo shows values derived at input before the deck
   // checks run; one that is not finite is left out with its error line, and the run stops
   // with the checks' lines when they find the cause, else right after the deck.
   units.report.context().enter("INPUT ECHO");
   units.report.defer_non_finite_stop();
   read_input_deck(units.deck, units.report, state.deck, state.slots, state.layers);
   units.report.end_deferred_stop();
-  // 4. Occupancy factor and mass numbers.
+  // Occupancy factor and mass numbers.
   derive_occupancy_factor(state.deck);
   derive_mass_numbers(state.slots);
-  // 5. Atmospheric dispersion factors.
+  // Atmospheric dispersion factors.
   derive_dispersion_factors(state.deck, state.slots, state.transport, units.report);
-  // 6. Infiltration step.
+  // Infiltration: the water through the cover, from the deck or the climate file.
   infiltration_step(state.deck, state.layers.geometry, state.water, state.infiltration, units);
-  // 7. Waste-zone water.
+  // Waste-zone water.
   derive_waste_zone_water(state.deck, state.water, units.report, units.results);
-  // 8. Initial transport table.
+  // Initial transport table.
   write_initial_transport_table(state.deck, state.water, state.slots, state.transport, units.report,
                                 units.results);
-  // 9. Soil loss and the start-up summary.
+  // Soil loss and the start-up summary.
   derive_soil_loss(state.deck, state.transport);
   write_startup_summary(state.slots, state.water, state.transport, units.report, units.results);
-  // 10. Path decay factors, dilution volumes, demands.
+  // Path decay factors, dilution volumes, demands.
   derive_path_decay_factors(state.slots, state.transport);
   derive_dilution_and_demands(state.deck, state.transport);
   check_stream_flow(state.transport, units.report);
-  // 11. Chains and the initial in-growth table.
+  // Chains and the initial in-growth tables.
   assign_chains(state.slots);
   write_initial_dnie_tables(state.deck, state.slots, units.report, units.results);
   // The tables of the run, from what the start-up has set: formed once, read every year.
@@ -69,12 +69,12 @@ void start_up(ModelState& state, RunUnits& units) {
 
 void run_sequence(ModelState& state, RunUnits& units) {
   start_up(state, units);
-  // 12. The simulation years.
+  // The simulation years.
   simulate_years(state, units);
-  // 13. End-of-run summaries, residual release, the closing record.
+  // End-of-run summaries, residual release, the closing record.
   write_end_of_run(state, units.report, units.results);
 
-  // 13. Closing of units 4, 5, 6 and 21 in this order.
+  // Closing of the climate file, the deck, the report and the results file in this order.
   units.climate.close();
   units.deck.close();
   units.report.close();

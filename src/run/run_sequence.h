@@ -5,8 +5,8 @@
 
 namespace kem {
 
-// The phases before the simulation years: opening the units, the deck and every
-// start-up calculation and table (steps 2 to 11).
+// The phases before the simulation years: opening the files, the deck and every
+// start-up calculation and table.
 void start_up(ModelState& state, RunUnits& units);
 
 // Runs every phase on a fresh state with the units of `units` (already given their

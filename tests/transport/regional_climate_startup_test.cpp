@@ -61,7 +61,7 @@ void prepare(StartupRun& run, int option, const char* file, float precipitation)
       test::read_file(std::filesystem::path(KEM_SOURCE_DIR) / "data" / "climate" / file));
 }
 
-// Steps 3 to 11 of a run.
+// The start-up of a run from the deck on.
 void run_startup(StartupRun& run) {
   RunUnits& u = run.units;
   u.deck.open(u.directory / "KEM.INP", "KEM.INP");
