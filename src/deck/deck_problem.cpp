@@ -17,4 +17,17 @@ DeckProblem field_problem(const DeckField& field, std::string text, int nuclide_
   return problem;
 }
 
+DeckProblem fields_problem(const DeckField& first, const DeckField& last, std::string text) {
+  DeckProblem problem = field_problem(first, std::move(text));
+  problem.last_column = last.last_column;
+  return problem;
+}
+
+DeckProblem file_problem(std::string file, std::string text) {
+  DeckProblem problem;
+  problem.text = std::move(text);
+  problem.file = std::move(file);
+  return problem;
+}
+
 }  // namespace kem

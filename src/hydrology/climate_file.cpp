@@ -160,7 +160,8 @@ void read_climate_file(const std::filesystem::path& directory, int climate_optio
 }
 
 void rescale_rainfall(float annual_precipitation, float rainfall_unit, ClimateYear& year,
-                      records::OutputUnit& report) {
+                      records::OutputUnit& report, std::vector<DeckProblem>* kept,
+                      std::string_view file) {
   float total = 0.0f;
   for (int m = 1; m <= kMonths; ++m) {
     for (int d = 1; d <= kDaysInMonth[m]; ++d) {
@@ -173,7 +174,9 @@ void rescale_rainfall(float annual_precipitation, float rainfall_unit, ClimateYe
   }
   year.rainfall_total = total;
   if (total == 0.0f) {
-    records::stop_with_error(report, "CLIMATE FILE HOLDS NO RAINFALL");
+    static constexpr const char* kNoRain = "CLIMATE FILE HOLDS NO RAINFALL";
+    if (kept != nullptr) kept->push_back(file_problem(std::string(file), kNoRain));
+    records::stop_with_error(report, kNoRain);
   }
   for (int m = 1; m <= kMonths; ++m) {
     for (int d = 1; d <= kDaysInMonth[m]; ++d) {

@@ -3,7 +3,9 @@
 // hourly rainfall of one year, echoed into the report as they are read.
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
+#include "deck/deck_problem.h"
 #include "hydrology/infiltration_state.h"
 #include "records/input_unit.h"
 #include "records/output_unit.h"
@@ -31,8 +33,10 @@ void read_climate_file(const std::filesystem::path& directory, int climate_optio
                        records::InputUnit& climate, records::OutputUnit& report, ClimateYear& year);
 
 // Converts the rainfall of the valid days to m/h and scales it so that the year adds up
-// to `annual_precipitation`. A year without rain is reported and is a fatal stop.
+// to `annual_precipitation`. A year without rain is reported and is a fatal stop; its
+// problem (of the climate file `file`) is added to `kept` when given.
 void rescale_rainfall(float annual_precipitation, float rainfall_unit, ClimateYear& year,
-                      records::OutputUnit& report);
+                      records::OutputUnit& report, std::vector<DeckProblem>* kept = nullptr,
+                      std::string_view file = {});
 
 }  // namespace kem

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "ground/zero_limit.h"
 #include "records/format.h"
@@ -83,8 +85,40 @@ float roughness_function(float x, float z0) {
   return std::log(c1 * std::pow(x, d1)) - std::log(c2 * std::pow(x, d2) + 1.0f);
 }
 
-[[noreturn]] void stop_undefined_factor(records::OutputUnit& report) {
-  records::stop_with_error(report, "UNDEFINED ATMOSPHERIC DISPERSION FACTOR");
+constexpr const char* kUndefined = "UNDEFINED ATMOSPHERIC DISPERSION FACTOR";
+
+// Where an undefined factor lies: at the stability class when it has no table column, at
+// the dispersion option when it has no table row, else at both.
+DeckProblem undefined_factor_problem(const DeckValues& deck) {
+  const DeckField& option = deck_field("dispersion_option");
+  const DeckField& stability = deck_field("stability_class");
+  if (deck.stability_class < 1 || deck.stability_class > 6)
+    return field_problem(stability, kUndefined);
+  if (deck.dispersion_option > 6) return field_problem(option, kUndefined);
+  return fields_problem(option, stability, kUndefined);
+}
+
+[[noreturn]] void stop_undefined_factor(const DeckValues& deck, records::OutputUnit& report,
+                                        DispersionProblems* kept) {
+  if (kept != nullptr) kept->problems.push_back(undefined_factor_problem(deck));
+  records::stop_with_error(report, kUndefined);
+}
+
+// The invalid-combination line in the report, and as a warning at both settings.
+void write_invalid_combination(const DeckValues& deck, records::OutputUnit& report,
+                               DispersionProblems* kept) {
+  static const records::Format kInvalid("(2X,'INVALID COMBINATION OF IT=',I2,'AND IS=',I2)");
+  const records::Value values[] = {deck.dispersion_option, deck.stability_class};
+  report.write(kInvalid, values);
+  if (kept == nullptr) return;
+  std::string text;
+  records::render(kInvalid, values, text);
+  const std::size_t first = text.find_first_not_of(' ');
+  text.erase(0, first == std::string::npos ? text.size() : first);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\r'))
+    text.pop_back();
+  kept->warnings.push_back(fields_problem(deck_field("dispersion_option"),
+                                          deck_field("stability_class"), std::move(text)));
 }
 
 }  // namespace
@@ -155,17 +189,16 @@ float source_depletion_factor(float h, float x, float lid, const DeckValues& dec
 }
 
 float atmospheric_exposure_factor(float x, ReleaseType type, const DeckValues& deck,
-                                  records::OutputUnit& report) {
+                                  records::OutputUnit& report, DispersionProblems* kept) {
   const int it = deck.dispersion_option;
   const int is = deck.stability_class;
-  static const records::Format kInvalid("(2X,'INVALID COMBINATION OF IT=',I2,'AND IS=',I2)");
-  if (is < 1 || is > 6) report.write(kInvalid, {it, is});
-  if (it == 5 && (is == 1 || is == 5)) report.write(kInvalid, {it, is});
-  if (it == 6 && (is == 1 || is == 6)) report.write(kInvalid, {it, is});
+  if (is < 1 || is > 6) write_invalid_combination(deck, report, kept);
+  if (it == 5 && (is == 1 || is == 5)) write_invalid_combination(deck, report, kept);
+  if (it == 6 && (is == 1 || is == 6)) write_invalid_combination(deck, report, kept);
 
   // No table row or column exists for these: the factor has no defined value.
   if (is < 1 || is > 6 || it > 6) {
-    stop_undefined_factor(report);
+    stop_undefined_factor(deck, report, kept);
   }
 
   const bool particulate = type == ReleaseType::particulate;
@@ -184,24 +217,25 @@ float atmospheric_exposure_factor(float x, ReleaseType type, const DeckValues& d
   const float factor =
       std::exp(-(h * h) / 2.0f / sigma / sigma) * depletion * kSectorConstant / sigma / x / u;
   if (!std::isfinite(factor)) {
-    stop_undefined_factor(report);
+    stop_undefined_factor(deck, report, kept);
   }
   return factor;
 }
 
 void derive_dispersion_factors(const DeckValues& deck, const SlotTable& slots,
-                               TransportState& transport, records::OutputUnit& report) {
+                               TransportState& transport, records::OutputUnit& report,
+                               DispersionProblems* kept) {
   transport.dispersion_distance =
       deck.boundary_well_distance + deck.length_parallel / kSectorWidthRatio;
   transport.particulate_exposure_factor = deck.given_particulate_factor;
   if (deck.given_particulate_factor <= 0.0f) {
     transport.particulate_exposure_factor = atmospheric_exposure_factor(
-        transport.dispersion_distance, ReleaseType::particulate, deck, report);
+        transport.dispersion_distance, ReleaseType::particulate, deck, report, kept);
   }
   transport.gaseous_exposure_factor = 0.0f;
   if (slots.radon_group) {
     transport.gaseous_exposure_factor = atmospheric_exposure_factor(
-        transport.dispersion_distance, ReleaseType::gaseous, deck, report);
+        transport.dispersion_distance, ReleaseType::gaseous, deck, report, kept);
   }
 }
 

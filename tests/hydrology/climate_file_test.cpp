@@ -138,11 +138,17 @@ TEST(ClimateFile, AYearWithoutRainIsReportedAndStops) {
     if (!row.feb30.empty()) c.rain(2, 30, row.feb30);
     Reading r;
     read_text("climate-dry", 2, c.text(), r);
-    EXPECT_THROW(rescale_rainfall(0.7f, 0.0001f, *r.year, r.report), FatalStop);
+    std::vector<DeckProblem> kept;
+    EXPECT_THROW(rescale_rainfall(0.7f, 0.0001f, *r.year, r.report, &kept, "INFIL.HS"), FatalStop);
     const std::string& out = r.report.buffer();
     const std::string line = "\r\n\r\n*** ERROR :***  CLIMATE FILE HOLDS NO RAINFALL\r\n";
     ASSERT_GE(out.size(), line.size());
     EXPECT_EQ(out.substr(out.size() - line.size()), line);
+    // The same problem for the check, of the climate file and of no deck line.
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].file, "INFIL.HS");
+    EXPECT_EQ(kept[0].text, "CLIMATE FILE HOLDS NO RAINFALL");
+    EXPECT_EQ(kept[0].line, 0);
   }
 }
 

@@ -251,6 +251,50 @@ TEST(AtmosphericExposureFactor, InvalidCombinationsAreReported) {
   }
 }
 
+// What the check lists comes from the same evaluation as the report's lines: each line
+// once, at the settings' fields (card 28, the option in columns 61-65, the class in 66-70).
+TEST(AtmosphericExposureFactor, KeptProblemsAreTheReportLinesAtTheirFields) {
+  struct Case {
+    int line;
+    int scheme;
+    int stability;
+    std::vector<std::string> warnings;
+    int problem_first;  // columns of the undefined factor, 0 for none
+    int problem_last;
+  };
+  for (const Case& c : {
+           Case{__LINE__, 5, 1, {"INVALID COMBINATION OF IT= 5AND IS= 1"}, 61, 70},
+           Case{__LINE__, 3, 0, {"INVALID COMBINATION OF IT= 3AND IS= 0"}, 66, 70},
+           Case{__LINE__, 3, 123, {"INVALID COMBINATION OF IT= 3AND IS=**"}, 66, 70},
+           Case{__LINE__, 7, 3, {}, 61, 65},
+           Case{__LINE__, 6, 5, {}, 0, 0},
+       }) {
+    SCOPED_TRACE(c.line);
+    DeckValues deck = atmosphere_deck();
+    deck.dispersion_option = c.scheme;
+    deck.stability_class = c.stability;
+    records::OutputUnit report;
+    DispersionProblems kept;
+    try {
+      (void)atmospheric_exposure_factor(500.0f, ReleaseType::particulate, deck, report, &kept);
+    } catch (const FatalStop&) {
+    }
+    ASSERT_EQ(kept.warnings.size(), c.warnings.size());
+    for (std::size_t i = 0; i < c.warnings.size(); ++i) {
+      EXPECT_EQ(kept.warnings[i].text, c.warnings[i]);
+      EXPECT_EQ(kept.warnings[i].line, 28);
+      EXPECT_EQ(kept.warnings[i].first_column, 61);
+      EXPECT_EQ(kept.warnings[i].last_column, 70);
+    }
+    ASSERT_EQ(kept.problems.size(), c.problem_first == 0 ? 0u : 1u);
+    if (c.problem_first == 0) continue;
+    EXPECT_EQ(kept.problems[0].text, "UNDEFINED ATMOSPHERIC DISPERSION FACTOR");
+    EXPECT_EQ(kept.problems[0].line, 28);
+    EXPECT_EQ(kept.problems[0].first_column, c.problem_first);
+    EXPECT_EQ(kept.problems[0].last_column, c.problem_last);
+  }
+}
+
 TEST(DispersionFactors, AGivenParticulateFactorIsUsedAndNothingIsComputed) {
   DeckValues deck = atmosphere_deck();
   deck.given_particulate_factor = 1.0e-5f;
