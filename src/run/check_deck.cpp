@@ -1,8 +1,8 @@
-// The deck check: the deck-reading phase of a run (and the start-up steps that can stop a
-// run on a deck value) on a scratch model state, with the report kept in memory, so that
-// nothing is written in the run directory. The deck reader and the stream-flow check
-// hand over their problems with the deck line and columns of the field at fault; the
-// error lines of the other start-up steps are taken from the report.
+// The deck check: the first phases of a run's start-up (the deck and what is formed from
+// it alone), then the climate file, the leaching option and the stream flow, on a scratch
+// model state with the report kept in memory, so that nothing is written in the run
+// directory. Each phase hands over its problems with the place they lie in: the deck's
+// line and the columns of the field at fault, or the file the deck names.
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -23,6 +23,7 @@
 #include "records/errors.h"
 #include "run/deck_warnings.h"
 #include "run/model_state.h"
+#include "run/run_sequence.h"
 #include "transport/atmospheric_dispersion.h"
 #include "transport/path_factors.h"
 #include "transport/stream_flow_check.h"
@@ -31,27 +32,6 @@ namespace kem {
 namespace {
 
 constexpr std::string_view kDeckName = "KEM.INP";
-
-// A stretch of columns of one deck line.
-struct DeckPlace {
-  int line;
-  int first;
-  int last;
-};
-
-DeckPlace place_of(std::string_view field_name) {
-  const DeckField& field = deck_field(field_name);
-  return {field.card, field.first_column, field.last_column};
-}
-
-// Both fields of the dispersion settings, or the one that has no table row or column.
-DeckPlace dispersion_place(const DeckValues& deck, bool undefined) {
-  const DeckPlace option = place_of("dispersion_option");
-  const DeckPlace stability = place_of("stability_class");
-  if (undefined && (deck.stability_class < 1 || deck.stability_class > 6)) return stability;
-  if (undefined && deck.dispersion_option > 6) return option;
-  return {option.line, option.first, stability.last};
-}
 
 std::string trimmed(std::string_view s) {
   const std::size_t first = s.find_first_not_of(' ');
@@ -70,42 +50,21 @@ std::string columns_text(const std::vector<std::string>& deck_lines, int line, i
   return trimmed(std::string_view(text).substr(from, static_cast<std::size_t>(last - first + 1)));
 }
 
-std::string located(const std::vector<std::string>& deck_lines, const DeckPlace& at,
-                    std::string_view message) {
-  return std::string(kDeckName) + ": line " + std::to_string(at.line) + ", columns " +
-         std::to_string(at.first) + "-" + std::to_string(at.last) + ": \"" +
-         columns_text(deck_lines, at.line, at.first, at.last) + "\": " + std::string(message);
-}
-
+// A problem as the check lists it: at its deck line and columns with the deck's text
+// there, or under the name of the file it concerns.
 std::string located(const std::vector<std::string>& deck_lines, const DeckProblem& problem) {
-  return located(deck_lines, {problem.line, problem.first_column, problem.last_column},
-                 problem.text);
+  if (!problem.file.empty()) return problem.file + ": " + problem.text;
+  const int line = problem.line;
+  const int first = problem.first_column;
+  const int last = problem.last_column;
+  return std::string(kDeckName) + ": line " + std::to_string(line) + ", columns " +
+         std::to_string(first) + "-" + std::to_string(last) + ": \"" +
+         columns_text(deck_lines, line, first, last) + "\": " + problem.text;
 }
 
-// An error line of a start-up step after the deck reader as a problem: the undefined
-// dispersion factor at the dispersion settings, else under the name of the file it
-// concerns.
-std::string problem_of(const std::vector<std::string>& deck_lines, const DeckValues& deck,
-                       std::string_view text, std::string_view file) {
-  if (text == "UNDEFINED ATMOSPHERIC DISPERSION FACTOR")
-    return located(deck_lines, dispersion_place(deck, true), text);
-  if (text == "INVALID LEACHING PARAMETER")
-    return located(deck_lines, place_of("leaching_option"), text);
-  return std::string(file) + ": " + std::string(text);
-}
-
-std::vector<std::string> split_records(const std::string& buffer) {
-  std::vector<std::string> records;
-  std::size_t start = 0;
-  while (start < buffer.size()) {
-    std::size_t end = buffer.find('\n', start);
-    if (end == std::string::npos) end = buffer.size();
-    std::size_t stop = end;
-    if (stop > start && buffer[stop - 1] == '\r') --stop;
-    records.emplace_back(buffer, start, stop - start);
-    start = end + 1;
-  }
-  return records;
+void add_located(const std::vector<std::string>& deck_lines,
+                 const std::vector<DeckProblem>& problems, std::vector<std::string>& to) {
+  for (const DeckProblem& problem : problems) to.push_back(located(deck_lines, problem));
 }
 
 std::vector<std::string> deck_lines_of(records::InputUnit& deck) {
@@ -115,26 +74,6 @@ std::vector<std::string> deck_lines_of(records::InputUnit& deck) {
   while (deck.next_line(line)) lines.emplace_back(line);
   deck.rewind();
   return lines;
-}
-
-// The error and warning lines that the start-up steps after the deck reader wrote to the
-// report: its records from `first` to before `end`.
-void collect_report_lines(const std::string& report, std::size_t first, std::size_t end,
-                          const std::vector<std::string>& deck_lines, const DeckValues& deck,
-                          std::string_view climate_file, DeckCheck& check) {
-  static constexpr std::string_view kError = "*** ERROR :***  ";
-  static constexpr std::string_view kInvalidCombination = "  INVALID COMBINATION OF IT=";
-  const std::vector<std::string> records = split_records(report);
-  for (std::size_t i = first; i < records.size() && i < end; ++i) {
-    std::string_view record = records[i];
-    if (record.starts_with(kError)) {
-      std::string_view text = record.substr(kError.size());
-      std::string_view file = text == "CLIMATE FILE HOLDS NO RAINFALL" ? climate_file : kDeckName;
-      check.problems.push_back(problem_of(deck_lines, deck, trimmed(text), file));
-    } else if (record.starts_with(kInvalidCombination)) {
-      check.warnings.push_back(located(deck_lines, dispersion_place(deck, false), trimmed(record)));
-    }
-  }
 }
 
 SiteSummary site_of(const ModelState& state) {
@@ -196,59 +135,48 @@ DeckCheck check_deck(const std::filesystem::path& directory,
   RunUnits units;
   units.directory = directory;
   std::vector<std::string> deck_lines;
-  std::vector<DeckProblem> deck_problems;          // from the deck reader
-  std::vector<DeckProblem> stream_problems;        // from the stream-flow check
-  std::size_t reader_records = 0;                  // report records up to the deck reader's end
-  std::size_t stream_records = std::string::npos;  // and before the stream-flow check
-  bool deck_read = false;
-  std::string climate_name;
-  bool bad_leaching_option = false;
+  DeckPreparation preparation;                // the deck reader's and the dispersion's
+  std::vector<DeckProblem> climate_problems;  // of the climate file
+  std::vector<DeckProblem> stream_problems;   // of the stream-flow check
+  std::vector<DeckProblem> leaching_problems;
   try {
     units.deck.open(directory / kDeckName, std::string(kDeckName));
     deck_lines = deck_lines_of(units.deck);
-    read_input_deck(units.deck, units.report, state->deck, state->slots, state->layers,
-                    &deck_problems);
-    deck_read = true;
-    reader_records = split_records(units.report.buffer()).size();
+    prepare_deck(*state, units, &preparation);
     check.site = site_of(*state);
-    derive_occupancy_factor(state->deck);
-    derive_mass_numbers(state->slots);
-    derive_dispersion_factors(state->deck, state->slots, state->transport, units.report);
     // The leaching option stops a run in its first year; the check finds it at once.
-    bad_leaching_option = !is_leaching_option(state->deck.leaching_option);
+    if (!is_leaching_option(state->deck.leaching_option)) {
+      leaching_problems.push_back(
+          field_problem(deck_field("leaching_option"), "INVALID LEACHING PARAMETER"));
+    }
     if (!check.site->climate_file.empty()) {
-      climate_name = check.site->climate_file;
+      const std::string& climate_name = check.site->climate_file;
       const std::filesystem::path from =
           climate_source(directory, climate_directory, state->deck.climate_option, climate_name);
       check.climate_path = from / climate_name;
       read_climate_file(from, state->deck.climate_option, units.climate, units.report,
                         state->infiltration.climate);
       rescale_rainfall(state->deck.annual_precipitation, state->infiltration.rainfall_unit,
-                       state->infiltration.climate, units.report);
+                       state->infiltration.climate, units.report, &climate_problems, climate_name);
     }
     // The stream flow as the transport set-up raises it (from deck values alone).
     derive_dilution_and_demands(state->deck, state->transport);
-    stream_records = split_records(units.report.buffer()).size();
     check_stream_flow(state->transport, units.report, &stream_problems);
   } catch (const FatalStop&) {
-    // Each step has handed over its problems or written its report line.
+    // Each phase has handed over its problems.
   } catch (const InputError& error) {
     check.problems.emplace_back(error.what());
   }
   units.climate.close();
   units.deck.close();
-  for (const DeckProblem& problem : deck_problems)
-    check.problems.push_back(located(deck_lines, problem));
-  if (deck_read) {
-    collect_report_lines(units.report.buffer(), reader_records, stream_records, deck_lines,
-                         state->deck, climate_name, check);
-  }
-  for (const DeckProblem& problem : stream_problems)
-    check.problems.push_back(located(deck_lines, problem));
-  if (bad_leaching_option) {
-    check.problems.push_back(
-        problem_of(deck_lines, state->deck, "INVALID LEACHING PARAMETER", kDeckName));
-  }
+  // A deck that was read but stopped on its dispersion settings still describes its site.
+  if (preparation.deck_read && !check.site) check.site = site_of(*state);
+  add_located(deck_lines, preparation.deck_problems, check.problems);
+  add_located(deck_lines, preparation.dispersion.problems, check.problems);
+  add_located(deck_lines, climate_problems, check.problems);
+  add_located(deck_lines, stream_problems, check.problems);
+  add_located(deck_lines, leaching_problems, check.problems);
+  add_located(deck_lines, preparation.dispersion.warnings, check.warnings);
   // Warnings about every deck the reader got as far as its nuclide cards with.
   if (state->deck.nuclide_count >= 1 && state->deck.nuclide_count <= kMaxNuclides) {
     const std::vector<std::string> warnings =

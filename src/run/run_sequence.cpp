@@ -21,6 +21,24 @@
 
 namespace kem {
 
+void prepare_deck(ModelState& state, RunUnits& units, DeckPreparation* kept) {
+  // Input deck and its echo. The echo shows values derived at input before the deck
+  // checks run; one that is not finite is left out with its error line, and the run stops
+  // with the checks' lines when they find the cause, else right after the deck.
+  units.report.context().enter("INPUT ECHO");
+  units.report.defer_non_finite_stop();
+  read_input_deck(units.deck, units.report, state.deck, state.slots, state.layers,
+                  kept != nullptr ? &kept->deck_problems : nullptr);
+  units.report.end_deferred_stop();
+  if (kept != nullptr) kept->deck_read = true;
+  // Occupancy factor and mass numbers.
+  derive_occupancy_factor(state.deck);
+  derive_mass_numbers(state.slots);
+  // Atmospheric dispersion factors.
+  derive_dispersion_factors(state.deck, state.slots, state.transport, units.report,
+                            kept != nullptr ? &kept->dispersion : nullptr);
+}
+
 void start_up(ModelState& state, RunUnits& units) {
   // Files and banner: the deck, the report and the results file in this order. A missing
   // deck ends the run before the report and the results file are touched.
@@ -33,18 +51,7 @@ void start_up(ModelState& state, RunUnits& units) {
   static const records::Format kBanner("(/,/,47X,'** LODRIX-NUV-KEM **',/,/,/)");
   units.report.write(kBanner, {});
 
-  // Input deck and its echo. The echo shows values derived at input before the deck
-  // checks run; one that is not finite is left out with its error line, and the run stops
-  // with the checks' lines when they find the cause, else right after the deck.
-  units.report.context().enter("INPUT ECHO");
-  units.report.defer_non_finite_stop();
-  read_input_deck(units.deck, units.report, state.deck, state.slots, state.layers);
-  units.report.end_deferred_stop();
-  // Occupancy factor and mass numbers.
-  derive_occupancy_factor(state.deck);
-  derive_mass_numbers(state.slots);
-  // Atmospheric dispersion factors.
-  derive_dispersion_factors(state.deck, state.slots, state.transport, units.report);
+  prepare_deck(state, units);
   // Infiltration: the water through the cover, from the deck or the climate file.
   infiltration_step(state.deck, state.layers.geometry, state.water, state.infiltration, units);
   // Waste-zone water.

@@ -1,9 +1,26 @@
 #pragma once
 // The order of the phases of one run. The only place that knows it.
+#include <vector>
+
+#include "deck/deck_problem.h"
 #include "ground/run_units.h"
 #include "run/model_state.h"
+#include "transport/atmospheric_dispersion.h"
 
 namespace kem {
+
+// What the deck check keeps of the start-up's first phases, in the order they meet it.
+struct DeckPreparation {
+  bool deck_read = false;                  // the deck was read and passed the deck checks
+  std::vector<DeckProblem> deck_problems;  // the deck reader's
+  DispersionProblems dispersion;           // the dispersion settings'
+};
+
+// The first phases of the start-up, the run's and the deck check's: the deck read and
+// echoed, then what is formed from the deck alone before any table (the occupancy
+// factor, the mass numbers, the dispersion factors). With `kept`, every problem a phase
+// meets is also added there before the phase stops.
+void prepare_deck(ModelState& state, RunUnits& units, DeckPreparation* kept = nullptr);
 
 // The phases before the simulation years: opening the files, the deck and every
 // start-up calculation and table.
