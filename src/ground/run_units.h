@@ -1,6 +1,6 @@
 #pragma once
-// The file units of one run: 5 the deck, 6 the report, 21 the results file, 4 the climate
-// file. Names are relative to the run directory.
+// The files of one run: the deck, the report, the results file and the climate file.
+// Names are relative to the run directory.
 #include <filesystem>
 
 #include "records/input_unit.h"
@@ -10,10 +10,13 @@ namespace kem {
 
 struct RunUnits {
   std::filesystem::path directory;  // the run directory
-  records::InputUnit deck;          // unit 5, "KEM.INP"
-  records::OutputUnit report;       // unit 6, "KEM.OUT"
-  records::OutputUnit results;      // unit 21, "KEM.GRP"
-  records::InputUnit climate;       // unit 4, the climate file of the infiltration model
+  // The shipped regional climate files, read when the run directory lacks the one the
+  // deck names (the deck check's); empty: the run directory only.
+  std::filesystem::path shipped_climate;
+  records::InputUnit deck;      // "KEM.INP"
+  records::OutputUnit report;   // "KEM.OUT"
+  records::OutputUnit results;  // "KEM.GRP"
+  records::InputUnit climate;   // the climate file of the infiltration model
 };
 
 }  // namespace kem

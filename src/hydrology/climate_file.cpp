@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <system_error>
 
 #include "records/errors.h"
 #include "records/format.h"
@@ -93,6 +94,20 @@ ClimateFileChoice climate_file_for(int climate_option) {
     default:
       return {"INFIL.INP", "USER DEFINED   "};
   }
+}
+
+std::filesystem::path climate_directory_for(const std::filesystem::path& directory,
+                                            const std::filesystem::path& shipped,
+                                            int climate_option) {
+  const bool regional = climate_option >= 1 && climate_option <= 4;
+  if (shipped.empty() || !regional) return directory;
+  std::error_code ec;
+  const std::filesystem::path name(climate_file_for(climate_option).file_name);
+  if (std::filesystem::symlink_status(directory / name, ec).type() !=
+      std::filesystem::file_type::not_found) {
+    return directory;
+  }
+  return shipped;
 }
 
 void read_climate_file(const std::filesystem::path& directory, int climate_option,

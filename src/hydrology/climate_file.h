@@ -24,6 +24,13 @@ struct ClimateFileChoice {
 // Options 1 to 4 are the regional climates; any other value is the user's own file.
 ClimateFileChoice climate_file_for(int climate_option);
 
+// The directory the climate file of `climate_option` is read from: `directory`, or for a
+// regional file that `directory` lacks, `shipped` when one is given. The name is one of
+// the five fixed names, never a path from the deck.
+std::filesystem::path climate_directory_for(const std::filesystem::path& directory,
+                                            const std::filesystem::path& shipped,
+                                            int climate_option);
+
 // Writes the heading of the infiltration calculations, opens the climate file of the
 // option in `directory` on `climate`, reads and echoes its records and closes it. The
 // rainfall stays in tenths of mm per hour as read. A missing file, a file that ends

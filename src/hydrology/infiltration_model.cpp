@@ -225,10 +225,12 @@ void write_model_year(int y, const ModelYearTotals& year, const WaterStores& sto
 }  // namespace
 
 void infiltration_model(const DeckValues& deck, float model_thickness, InfiltrationState& model,
-                        RunUnits& units) {
-  read_climate_file(units.directory, deck.climate_option, units.climate, units.report,
-                    model.climate);
-  rescale_rainfall(deck.annual_precipitation, model.rainfall_unit, model.climate, units.report);
+                        RunUnits& units, std::vector<DeckProblem>* kept) {
+  const std::filesystem::path from =
+      climate_directory_for(units.directory, units.shipped_climate, deck.climate_option);
+  read_climate_file(from, deck.climate_option, units.climate, units.report, model.climate);
+  rescale_rainfall(deck.annual_precipitation, model.rainfall_unit, model.climate, units.report,
+                   kept, climate_file_for(deck.climate_option).file_name);
 
   const HourParameters p = hour_parameters(deck, model, model_thickness);
   model.model_thickness = p.thickness;

@@ -2,6 +2,9 @@
 // The climate-driven infiltration model: an hourly water balance of the ground surface,
 // the snow and the pellicular and gravity water of the top layer, stepped through the
 // climate year until the annual infiltration settles.
+#include <vector>
+
+#include "deck/deck_problem.h"
 #include "deck/deck_values.h"
 #include "ground/run_units.h"
 #include "hydrology/infiltration_state.h"
@@ -63,13 +66,14 @@ HourFluxes infiltration_hour_step(const HourParameters& p, float water_input,
 void simulate_model_year(const HourParameters& p, const InfiltrationState& model,
                          const ClimateYear& climate, WaterStores& stores, ModelYearTotals& year);
 
-// Reads the climate file of `deck.climate_option` from the run directory, rescales its
+// Reads the climate file of `deck.climate_option` from the run directory (or from the
+// units' shipped_climate: climate_directory_for), rescales its
 // rainfall to `deck.annual_precipitation`, and repeats the climate year until the annual
 // infiltration settles (never after the first year, at most ten years). Writes its report
 // lines and one results-file record per model year; leaves the outputs of the last year in
 // `model` (top_layer_infiltration, annual_precipitation, annual_runoff,
-// annual_evaporation).
+// annual_evaporation). The climate file's problem is also added to `kept` when given.
 void infiltration_model(const DeckValues& deck, float model_thickness, InfiltrationState& model,
-                        RunUnits& units);
+                        RunUnits& units, std::vector<DeckProblem>* kept = nullptr);
 
 }  // namespace kem

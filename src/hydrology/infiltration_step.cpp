@@ -15,7 +15,7 @@ float infiltration_model_thickness(const DeckValues& deck, const LayerGeometry& 
 }
 
 void infiltration_step(const DeckValues& deck, const LayerGeometry& geometry, WaterState& water,
-                       InfiltrationState& model, RunUnits& units) {
+                       InfiltrationState& model, RunUnits& units, std::vector<DeckProblem>* kept) {
   water.top_layer_infiltration = deck.deep_infiltration_fraction * deck.annual_precipitation;
   water.annual_precipitation = deck.annual_precipitation;
   water.runoff_fraction_top = deck.runoff_fraction_top;
@@ -25,7 +25,7 @@ void infiltration_step(const DeckValues& deck, const LayerGeometry& geometry, Wa
   records::write_results_opening(units.results);
 
   if (deck.deep_infiltration_fraction <= 0.0f) {
-    infiltration_model(deck, infiltration_model_thickness(deck, geometry), model, units);
+    infiltration_model(deck, infiltration_model_thickness(deck, geometry), model, units, kept);
     water.top_layer_infiltration = model.top_layer_infiltration;
     water.annual_precipitation = model.annual_precipitation;
     // The model gives depths of water; the deck's runoff fractions are shares of the

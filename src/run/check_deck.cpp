@@ -1,8 +1,8 @@
-// The deck check: the first phases of a run's start-up (the deck and what is formed from
-// it alone), then the climate file, the leaching option and the stream flow, on a scratch
-// model state with the report kept in memory, so that nothing is written in the run
-// directory. Each phase hands over its problems with the place they lie in: the deck's
-// line and the columns of the field at fault, or the file the deck names.
+// The deck check: a run's start-up on a scratch model state with the report and the
+// results file kept in memory, so that nothing is written in the run directory, then the
+// leaching option that a run meets in its first year. Each phase hands over its problems
+// with the place they lie in: the deck's line and the columns of the field at fault, or
+// the file the deck names.
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -106,77 +106,54 @@ SiteSummary site_of(const ModelState& state) {
   return site;
 }
 
-bool is_regional(int climate_option) {
-  return climate_option >= 1 && climate_option <= 4;
-}
-
-// The directory the climate file is read from: the run directory, or for a regional file
-// that the run directory lacks, the directory of the shipped files. The name is one of
-// the five fixed names, never a path from the deck.
-std::filesystem::path climate_source(const std::filesystem::path& directory,
-                                     const std::filesystem::path& climate_directory, int option,
-                                     std::string_view name) {
-  std::error_code ec;
-  if (climate_directory.empty() || !is_regional(option)) return directory;
-  if (std::filesystem::symlink_status(directory / name, ec).type() !=
-      std::filesystem::file_type::not_found) {
-    return directory;
-  }
-  return climate_directory;
-}
-
 }  // namespace
 
 DeckCheck check_deck(const std::filesystem::path& directory,
                      const std::filesystem::path& climate_directory) {
   DeckCheck check;
   auto state = reset_model_state();
-  // The report and the results file are never opened: what is written stays in memory.
   RunUnits units;
   units.directory = directory;
+  units.shipped_climate = climate_directory;
   std::vector<std::string> deck_lines;
-  DeckPreparation preparation;                // the deck reader's and the dispersion's
-  std::vector<DeckProblem> climate_problems;  // of the climate file
-  std::vector<DeckProblem> stream_problems;   // of the stream-flow check
-  std::vector<DeckProblem> leaching_problems;
+  StartUpProblems kept;
+  std::vector<std::string> stops;  // a stop no phase handed a problem over for
   try {
     units.deck.open(directory / kDeckName, std::string(kDeckName));
     deck_lines = deck_lines_of(units.deck);
-    prepare_deck(*state, units, &preparation);
-    check.site = site_of(*state);
-    // The leaching option stops a run in its first year; the check finds it at once.
-    if (!is_leaching_option(state->deck.leaching_option)) {
-      leaching_problems.push_back(
-          field_problem(deck_field("leaching_option"), "INVALID LEACHING PARAMETER"));
-    }
-    if (!check.site->climate_file.empty()) {
-      const std::string& climate_name = check.site->climate_file;
-      const std::filesystem::path from =
-          climate_source(directory, climate_directory, state->deck.climate_option, climate_name);
-      check.climate_path = from / climate_name;
-      read_climate_file(from, state->deck.climate_option, units.climate, units.report,
-                        state->infiltration.climate);
-      rescale_rainfall(state->deck.annual_precipitation, state->infiltration.rainfall_unit,
-                       state->infiltration.climate, units.report, &climate_problems, climate_name);
-    }
-    // The stream flow as the transport set-up raises it (from deck values alone).
-    derive_dilution_and_demands(state->deck, state->transport);
-    check_stream_flow(state->transport, units.report, &stream_problems);
-  } catch (const FatalStop&) {
-    // Each phase has handed over its problems.
+    // The run's start-up with the report and the results file kept in memory; it ends
+    // before the years.
+    start_up(*state, units, &kept);
+  } catch (const FatalStop& stop) {
+    const bool handed_over = !kept.deck_problems.empty() || !kept.dispersion.problems.empty() ||
+                             !kept.climate_problems.empty() || !kept.stream_problems.empty();
+    if (!handed_over) stops.push_back(std::string(kDeckName) + ": " + stop.reason);
   } catch (const InputError& error) {
     check.problems.emplace_back(error.what());
   }
   units.climate.close();
   units.deck.close();
-  // A deck that was read but stopped on its dispersion settings still describes its site.
-  if (preparation.deck_read && !check.site) check.site = site_of(*state);
-  add_located(deck_lines, preparation.deck_problems, check.problems);
-  add_located(deck_lines, preparation.dispersion.problems, check.problems);
-  add_located(deck_lines, climate_problems, check.problems);
-  add_located(deck_lines, stream_problems, check.problems);
-  add_located(deck_lines, leaching_problems, check.problems);
-  add_located(deck_lines, preparation.dispersion.warnings, check.warnings);
+  if (kept.deck_read) {
+    check.site = site_of(*state);
+    if (!check.site->climate_file.empty()) {
+      check.climate_path =
+          climate_directory_for(directory, climate_directory, state->deck.climate_option) /
+          check.site->climate_file;
+    }
+  }
+  add_located(deck_lines, kept.deck_problems, check.problems);
+  add_located(deck_lines, kept.dispersion.problems, check.problems);
+  add_located(deck_lines, kept.climate_problems, check.problems);
+  add_located(deck_lines, kept.stream_problems, check.problems);
+  check.problems.insert(check.problems.end(), stops.begin(), stops.end());
+  // The leaching option stops a run in its first year; the check finds it at once, for
+  // any deck the start-up got past its dispersion settings with.
+  if (kept.deck_read && kept.dispersion.problems.empty() &&
+      !is_leaching_option(state->deck.leaching_option)) {
+    check.problems.push_back(located(
+        deck_lines, field_problem(deck_field("leaching_option"), "INVALID LEACHING PARAMETER")));
+  }
+  add_located(deck_lines, kept.dispersion.warnings, check.warnings);
   // Warnings about every deck the reader got as far as its nuclide cards with.
   if (state->deck.nuclide_count >= 1 && state->deck.nuclide_count <= kMaxNuclides) {
     const std::vector<std::string> warnings =

@@ -21,7 +21,7 @@
 
 namespace kem {
 
-void prepare_deck(ModelState& state, RunUnits& units, DeckPreparation* kept) {
+void prepare_deck(ModelState& state, RunUnits& units, StartUpProblems* kept) {
   // Input deck and its echo. The echo shows values derived at input before the deck
   // checks run; one that is not finite is left out with its error line, and the run stops
   // with the checks' lines when they find the cause, else right after the deck.
@@ -39,21 +39,24 @@ void prepare_deck(ModelState& state, RunUnits& units, DeckPreparation* kept) {
                             kept != nullptr ? &kept->dispersion : nullptr);
 }
 
-void start_up(ModelState& state, RunUnits& units) {
+void start_up(ModelState& state, RunUnits& units, StartUpProblems* kept) {
   // Files and banner: the deck, the report and the results file in this order. A missing
   // deck ends the run before the report and the results file are touched.
   if (!units.deck.is_open()) units.deck.open(units.directory / "KEM.INP", "KEM.INP");
-  units.report.open(units.directory / "KEM.OUT", "KEM.OUT");
-  units.results.open(units.directory / "KEM.GRP", "KEM.GRP");
-  // No value that is not finite is ever written by a run.
-  units.report.guard_against_non_finite(units.report);
-  units.results.guard_against_non_finite(units.report);
+  if (kept == nullptr) {
+    units.report.open(units.directory / "KEM.OUT", "KEM.OUT");
+    units.results.open(units.directory / "KEM.GRP", "KEM.GRP");
+    // No value that is not finite is ever written by a run.
+    units.report.guard_against_non_finite(units.report);
+    units.results.guard_against_non_finite(units.report);
+  }
   static const records::Format kBanner("(/,/,47X,'** LODRIX-NUV-KEM **',/,/,/)");
   units.report.write(kBanner, {});
 
-  prepare_deck(state, units);
+  prepare_deck(state, units, kept);
   // Infiltration: the water through the cover, from the deck or the climate file.
-  infiltration_step(state.deck, state.layers.geometry, state.water, state.infiltration, units);
+  infiltration_step(state.deck, state.layers.geometry, state.water, state.infiltration, units,
+                    kept != nullptr ? &kept->climate_problems : nullptr);
   // Waste-zone water.
   derive_waste_zone_water(state.deck, state.water, units.report, units.results);
   // Initial transport table.
@@ -65,7 +68,8 @@ void start_up(ModelState& state, RunUnits& units) {
   // Path decay factors, dilution volumes, demands.
   derive_path_decay_factors(state.slots, state.transport);
   derive_dilution_and_demands(state.deck, state.transport);
-  check_stream_flow(state.transport, units.report);
+  check_stream_flow(state.transport, units.report,
+                    kept != nullptr ? &kept->stream_problems : nullptr);
   // Chains and the initial in-growth tables.
   assign_chains(state.slots);
   write_initial_dnie_tables(state.deck, state.slots, units.report, units.results);
