@@ -59,17 +59,17 @@ struct ExposureYear {
   FloorShares floor;          // of the basement floor
 };
 
-void expose_slot(ModelState& state, const ExposureYear& shared, int n, int year) {
-  const DeckValues& deck = state.deck;
-  const ExposureTables& tables = state.exposure_tables;
-  const SlotTable& slots = state.slots;
-  Layers& layers = state.layers;
-  ConcentrationState& conc = state.concentrations;
-  FoodState& foods = state.foods;
-  IntakeState& intakes = state.intakes;
-  RunningSums& sums = state.sums;
+void expose_slot(const YearParts& state, const ExposureYear& shared, int n, int year) {
+  const DeckValues& deck = state.run.deck;
+  const ExposureTables& tables = state.run.exposure_tables;
+  const SlotTable& slots = state.run.slots;
+  Layers& layers = state.now.layers;
+  ConcentrationState& conc = state.now.concentrations;
+  FoodState& foods = state.now.foods;
+  IntakeState& intakes = state.now.intakes;
+  RunningSums& sums = state.totals.sums;
 
-  layers.geometry = state.year.saved_layer_geometry;
+  layers.geometry = state.now.year.saved_layer_geometry;
   set_air_deposition(n, conc.onsite_air_conc[n], conc.local_air_conc[n], deck, slots, foods);
   air_food_year(n, deck, slots, tables, conc, layers, foods);
   // Bq/kg: the year's deposit (pBq/m^2) over the soil's surface density (kg/m^2).
@@ -98,22 +98,22 @@ void expose_slot(ModelState& state, const ExposureYear& shared, int n, int year)
 
 }  // namespace
 
-void exposure_pass(ModelState& state, int year) {
-  const LayerGeometry& g = state.year.saved_layer_geometry;
+void exposure_pass(const YearParts& state, int year) {
+  const LayerGeometry& g = state.now.year.saved_layer_geometry;
   const ExposureYear shared{
-      root_zone_weights(g, state.deck.root_depth),
-      floor_shares(state.deck.basement_depth, g.active_soil_depth, g.top_layer_thickness)};
-  for (int n = 1; n <= state.slots.last_slot(); ++n) expose_slot(state, shared, n, year);
+      root_zone_weights(g, state.run.deck.root_depth),
+      floor_shares(state.run.deck.basement_depth, g.active_soil_depth, g.top_layer_thickness)};
+  for (int n = 1; n <= state.run.slots.last_slot(); ++n) expose_slot(state, shared, n, year);
 }
 
-void report_year_averages(ModelState& state, int year) {
-  const DeckValues& deck = state.deck;
-  const SlotTable& slots = state.slots;
-  FoodState& foods = state.foods;
-  RunningSums& sums = state.sums;
-  ConcentrationState& conc = state.concentrations;
+void report_year_averages(const YearParts& state, int year) {
+  const DeckValues& deck = state.run.deck;
+  const SlotTable& slots = state.run.slots;
+  FoodState& foods = state.now.foods;
+  RunningSums& sums = state.totals.sums;
+  ConcentrationState& conc = state.now.concentrations;
 
-  const YearState kept_year = state.year;
+  const YearState kept_year = state.now.year;
   const int total = slots.radon_total_slot();
   const float kept_radon_basement = total > 0 ? conc.basement_conc[total] : 0.0f;
   const FoodState kept_foods = foods;
@@ -125,17 +125,17 @@ void report_year_averages(ModelState& state, int year) {
   for (int n = 1; n <= slots.last_transport_slot(); ++n) {
     set_air_deposition(n, sums.onsite_air_conc_sum[n], sums.local_air_conc_sum[n], deck, slots,
                        foods);
-    air_food_summary(n, deck, slots, state.exposure_tables, sums, foods);
+    air_food_summary(n, deck, slots, state.run.exposure_tables, sums, foods);
     set_irrigation_water(n, averaged_water(n, sums), deck, foods);
-    irrigation_food_summary(n, year, deck, slots, state.exposure_tables, sums, foods);
+    irrigation_food_summary(n, year, deck, slots, state.run.exposure_tables, sums, foods);
     set_drinking_water(n, averaged_water(n, sums), deck, foods);
-    average_intakes(n, deck, slots, foods, sums, state.layers, state.intakes);
-    report_year_collective_quantities(n, year, deck, conc, sums, state.intakes);
+    average_intakes(n, deck, slots, foods, sums, state.now.layers, state.now.intakes);
+    report_year_collective_quantities(n, year, deck, conc, sums, state.now.intakes);
   }
 
-  state.year.outdoor_radon_flux = kept_year.outdoor_radon_flux;
-  state.year.indoor_radon_diffusive_flux = kept_year.indoor_radon_diffusive_flux;
-  state.year.indoor_radon_advective_flow = kept_year.indoor_radon_advective_flow;
+  state.now.year.outdoor_radon_flux = kept_year.outdoor_radon_flux;
+  state.now.year.indoor_radon_diffusive_flux = kept_year.indoor_radon_diffusive_flux;
+  state.now.year.indoor_radon_advective_flow = kept_year.indoor_radon_advective_flow;
   if (total > 0) conc.basement_conc[total] = kept_radon_basement;
   for (auto array : kKeptFoodArrays) foods.*array = kept_foods.*array;
 

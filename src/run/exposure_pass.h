@@ -7,11 +7,11 @@ namespace kem {
 // The year's exposure pass, after the transport pass: root-zone weighting, food chains,
 // water for food and drinking, intakes, shielding, external exposure, collective
 // quantities and their maxima, flush.
-void exposure_pass(ModelState& state, int year);
+void exposure_pass(const YearParts& state, int year);
 
 // The averages of a report year, after its annual summary and before its health
 // effects: keeps the radon and food values, averages the sums, forms the average intakes
 // and the report-year collective quantities, restores what it kept.
-void report_year_averages(ModelState& state, int year);
+void report_year_averages(const YearParts& state, int year);
 
 }  // namespace kem

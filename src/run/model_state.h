@@ -53,7 +53,16 @@ struct RunResults {
 // The whole state of one run, its three lifetimes side by side.
 struct ModelState : RunConstants, YearVariables, RunResults {};
 
-// Entry values of a run (zeros, the in-growth factors 1.0 and the built-in constants).
+// The state as a year's procedures see it: the run's constants read-only. A model state
+// converts to it wherever one is given.
+struct YearParts {
+  const RunConstants& run;
+  YearVariables& now;
+  RunResults& totals;
+  YearParts(ModelState& state) : run(state), now(state), totals(state) {}  // NOLINT
+};
+
+// Entry values of a run (zeros and the built-in constants).
 std::unique_ptr<ModelState> reset_model_state();
 
 }  // namespace kem

@@ -9,7 +9,7 @@ namespace kem {
 // Year 1, and every year y with (y - report_offset) divisible by report_interval.
 bool is_report_year(int year, int report_offset, int report_interval);
 
-void simulate_years(ModelState& state, RunUnits& units);
-void simulate_year(ModelState& state, RunUnits& units, int year);
+void simulate_years(const YearParts& state, RunUnits& units);
+void simulate_year(const YearParts& state, RunUnits& units, int year);
 
 }  // namespace kem
