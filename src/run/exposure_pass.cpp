@@ -118,6 +118,10 @@ void report_year_averages(const YearParts& state, int year) {
   const float kept_radon_basement = total > 0 ? conc.basement_conc[total] : 0.0f;
   const FoodState kept_foods = foods;
 
+  // The running sums become averages over the years so far for the summaries below and
+  // are multiplied back at the end. In single precision (s / y) * y need not be s: the
+  // sums carry the round trip's rounding into the following years and the outputs show
+  // it, so both steps stay, in this order, on the sums themselves.
   const float years = static_cast<float>(year);
   for (auto sum : kAveragedSums)
     for (int n = 1; n <= slots.last_slot(); ++n) (sums.*sum)[n] /= years;
@@ -139,6 +143,7 @@ void report_year_averages(const YearParts& state, int year) {
   if (total > 0) conc.basement_conc[total] = kept_radon_basement;
   for (auto array : kKeptFoodArrays) foods.*array = kept_foods.*array;
 
+  // Back to sums, with the rounding of the round trip (see above).
   for (auto sum : kAveragedSums)
     for (int n = 1; n <= slots.last_slot(); ++n) (sums.*sum)[n] *= years;
 }
