@@ -29,7 +29,7 @@ inline void set_air_deposition(int n, float onsite_air_conc, float local_air_con
 // food_water_conc(n) and local_water_ratio for irrigation water. The onsite sum takes the
 // well first and the local sum the stream first, and drinking water takes the stream
 // first in both: float addition is not associative in rounding, so each order stays as
-// written (the reports' last digits depend on it).
+// written.
 inline void set_irrigation_water(int n, const WaterConcs& water, const DeckValues& deck,
                                  FoodState& foods) {
   const float onsite = (water.onsite_well * deck.irrigation_from_well +

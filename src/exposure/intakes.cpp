@@ -68,8 +68,8 @@ void yearly_intakes(int n, int year, const DeckValues& deck, const SlotTable& sl
   const float taken =
       take_from_site(n, ((on.milk + soil) + on.vegetables) + on.meat, deck, concentrations, layers);
   // Water and fish first, then what was taken from the site; average_intakes adds the
-  // same three parts in another order. Each grouping stays as written: float sums round
-  // differently in another order, and the reports' last digits show it.
+  // same three parts in another order. Each grouping stays as written: float sums may
+  // round differently in another order.
   intakes.onsite_ingestion_intake[n] = (water + fish) + taken;
   intakes.onsite_inhalation_intake[n] =
       inhalation_intake(n, concentrations.onsite_air_conc[n], deck, slots);

@@ -120,8 +120,8 @@ void report_year_averages(const YearParts& state, int year) {
 
   // The running sums become averages over the years so far for the summaries below and
   // are multiplied back at the end. In single precision (s / y) * y need not be s: the
-  // sums carry the round trip's rounding into the following years and the outputs show
-  // it, so both steps stay, in this order, on the sums themselves.
+  // sums carry the round trip's rounding into the following years, so both steps stay,
+  // in this order, on the sums themselves (a copy of the sums would round otherwise).
   const float years = static_cast<float>(year);
   for (auto sum : kAveragedSums)
     for (int n = 1; n <= slots.last_slot(); ++n) (sums.*sum)[n] /= years;
