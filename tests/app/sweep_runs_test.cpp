@@ -180,6 +180,8 @@ TEST(SweepMpi, FourRanksWriteTheResultsOfTheThreadedRun) {
             std::string::npos);
   for (std::string_view file : kResultFiles)
     EXPECT_TRUE(read_file(dir / "mpi" / file) == read_file(dir / "threads" / file)) << file;
+  EXPECT_EQ(read_file(dir / "mpi" / "sweep-manifest.json"),
+            read_file(dir / "threads" / "sweep-manifest.json"));
 }
 
 TEST(SweepCommand, ExitStatusFollowsTheSweep) {

@@ -1,19 +1,25 @@
-// kem-sweep-mpi FILE [--jobs N] [--out DIR]: the sweep of `kem sweep` shared between the
-// ranks of an MPI job. Every rank plans the same samples from the file and its seed and
-// runs those whose index i has i mod size = rank (each in DIR/samples/NNNN of its own
-// host); rank 0 gathers the outputs and writes the same results as the threaded sweep.
+// kem-sweep-mpi FILE [--jobs N] [--out DIR] [--force]: the sweep of `kem sweep` shared
+// between the ranks of an MPI job. Every rank plans the same samples from the file and its
+// seed; rank 0 takes DIR as the threaded sweep does (its lock for the whole sweep, the
+// refusal of an earlier sweep's files unless --force, the first manifest) and the others
+// wait for its verdict. Each rank runs the samples whose index i has i mod size = rank
+// (each in DIR/samples/NNNN of its own host); rank 0 gathers the outputs and writes the
+// same results and manifest as the threaded sweep.
 #include <mpi.h>
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "cli/tool_error.h"
+#include "records/directory_lock.h"
 #include "sweep/progress_bar.h"
 #include "sweep/result_codec.h"
 #include "sweep/sweep.h"
+#include "sweep/sweep_manifest.h"
 #include "sweep/sweep_results.h"
 
 namespace {
@@ -31,6 +37,36 @@ bool all_ranks_ok(bool ok) {
   int all = 0;
   MPI_Allreduce(&mine, &all, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD);
   return all == 1;
+}
+
+// The sweep's messages as this tool's: "kem sweep: " becomes "kem-sweep-mpi: ".
+std::string as_mpi_message(const std::string& message) {
+  const std::string threaded = "kem sweep: ";
+  if (message.compare(0, threaded.size(), threaded) == 0)
+    return "kem-sweep-mpi: " + message.substr(threaded.size());
+  return "kem-sweep-mpi: " + message;
+}
+
+// Rank 0's verdict on DIR, sent to every rank: 0 to go on, else the status all end with.
+int broadcast_verdict(int verdict) {
+  MPI_Bcast(&verdict, 1, MPI_INT, 0, MPI_COMM_WORLD);
+  return verdict;
+}
+
+// On rank 0: DIR made and locked, an earlier sweep's files refused or (with --force)
+// removed, and the manifest written before any sample runs. Returns 0, or the status of
+// the refusal after printing it.
+int take_out_directory(const std::filesystem::path& file, const SweepPlan& plan,
+                       const SweepOptions& options, kem::records::DirectoryLock& lock) {
+  try {
+    prepare_out_directory(options.out, lock);
+    clear_earlier_sweep(options.out, options.force);
+    write_manifest(options.out, file, plan, false);
+  } catch (const kem::app::ToolError& e) {
+    std::cerr << as_mpi_message(e.what()) << "\n";
+    return e.status();
+  }
+  return 0;
 }
 
 // Rank 0 receives every rank's encoded results; the others get an empty vector.
@@ -68,6 +104,11 @@ int run(const Job& job, const std::filesystem::path& file, const SweepOptions& o
     if (!error.empty()) std::cerr << "kem-sweep-mpi (rank " << job.rank << "): " << error << "\n";
     return 2;
   }
+  // Held by rank 0 until the last manifest is written.
+  kem::records::DirectoryLock lock;
+  const int verdict =
+      broadcast_verdict(job.rank == 0 ? take_out_directory(file, *plan, options, lock) : 0);
+  if (verdict != 0) return verdict;
   const std::vector<OutputDef> outputs = sweep_outputs(plan->file.base);
   std::vector<int> mine;
   for (int i = job.rank; i < plan->samples(); i += job.size) mine.push_back(i);
@@ -89,7 +130,13 @@ int run(const Job& job, const std::filesystem::path& file, const SweepOptions& o
           std::move(theirs[k]);
   }
   SweepRun run = describe_results(*plan, options.out, all);
-  run.files = write_sweep_results(*plan, outputs, all, options.out);
+  try {
+    run.files = write_sweep_results(*plan, outputs, all, options.out);
+    write_manifest(options.out, file, *plan, true);
+  } catch (const kem::app::ToolError& e) {
+    std::cerr << as_mpi_message(e.what()) << "\n";
+    return e.status();
+  }
   for (const std::string& failure : run.failures) std::cerr << "kem-sweep-mpi: " << failure << "\n";
   std::cout << "kem-sweep-mpi: " << run.completed << " of " << run.samples
             << " samples completed on " << job.size << (job.size == 1 ? " rank" : " ranks")
@@ -115,6 +162,17 @@ int main(int argc, char** argv) {
   app.add_option("-j,--jobs", options.jobs, "runs at once on each rank (default: 1)")
       ->check(CLI::Range(1, 4096));
   app.add_option("-o,--out", options.out, "output directory (default: out)");
+  app.add_flag("--force", options.force,
+               "replace an earlier sweep's files in DIR (those its manifest lists)");
+  app.footer(
+      "As `kem sweep`: DIR gets sweep-manifest.json, the list of what the sweep writes there\n"
+      "with the sweep file's SHA-256, seed and sample count. A DIR that holds an earlier\n"
+      "sweep's files is refused unless --force, which removes exactly the files its manifest\n"
+      "lists. One sweep at a time in a DIR: rank 0 holds the lock file DIR/.kem.lock on its\n"
+      "host while the sweep runs, and the other ranks start only once rank 0 has taken DIR.\n"
+      "Exit status, the same on every rank: 0 every sample completed, 1 some sample did not\n"
+      "(see standard error; the results hold the others), 2 a fault of the sweep file, a DIR\n"
+      "that is not a directory, in use or holds an earlier sweep.");
   int status = 0;
   try {
     app.parse(argc, argv);
