@@ -12,8 +12,9 @@ namespace kem {
 // The initial transport table: retardations, travel times and dispersion factors of
 // every nuclide slot (one report row and one results-file record each), the breakthrough
 // warning, and the kept spread steps, path factors and whole-year delays of every
-// transport slot. A vertical water velocity that is not positive becomes 1e-7 m/yr in
-// `deck`; the radon slots' residual_conversion_factor is set to 0.
+// transport slot. Once a vertical water velocity that is not positive has been met, the
+// slots after it travel at 1e-7 m/yr (transport.vertical_water_velocity keeps the velocity
+// the paths took); the radon slots' residual_conversion_factor is set to 0.
 void write_initial_transport_table(const DeckValues& deck, const WaterState& water,
                                    SlotTable& slots, TransportState& transport,
                                    records::OutputUnit& report, records::OutputUnit& results);

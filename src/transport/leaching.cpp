@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "deck/leaching_option.h"
 #include "ground/zero_limit.h"
 #include "records/errors.h"
 
@@ -61,7 +62,7 @@ float layer_concentration(int n, const LayerWater& layer, float& pool, const Lea
                           Layers& layers) {
   const int k = layer.k;
   const int option = deck.leaching_option;
-  if (option < 1 || option > 3) {
+  if (!is_leaching_option(option)) {
     // The stop's own message on standard output; the report has no line of it.
     throw FatalStop(" *** ERROR ***  INVALID LEACHING PARAMETER", "INVALID LEACHING PARAMETER");
   }
