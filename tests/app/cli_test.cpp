@@ -12,8 +12,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/tool_run.h"
 #include "cli/run_command.h"
 #include "deck/deck_fields.h"
 #include "kem/kem.h"
@@ -27,25 +29,10 @@ using test::make_run_directory;
 using test::read_file;
 using test::write_file;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using CliRun = test::ToolRun;
 
 CliRun kem_tool(std::vector<std::string> args) {
-  args.insert(args.begin(), "kem");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const int status = run_cli(static_cast<int>(args.size()), argv.data());
-  std::cout.flush();
-  std::cerr.flush();
-  std::string out = testing::internal::GetCapturedStdout();
-  std::string err = testing::internal::GetCapturedStderr();
-  return {status, out, err};
+  return test::run_tool(std::move(args));
 }
 
 // The working directory changed for one test and restored after it.

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/tool_run.h"
 #include "cli/cli.h"
 #include "kem/kem.h"
 #include "support/test_support.h"
@@ -23,24 +25,10 @@ constexpr std::string_view kOutside = "a file outside the run directory\n";
 constexpr const char* kEmptyManifest = "sweep-manifest.json";
 constexpr std::string_view kNothingListed = R"({"files": [], "directories": []})";
 
-struct ToolResult {
-  int status = 0;
-  std::string out;
-  std::string err;
-};
+using ToolResult = test::ToolRun;
 
 ToolResult kem(std::vector<std::string> args) {
-  args.insert(args.begin(), "kem");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  ToolResult result;
-  result.status = run_cli(static_cast<int>(argv.size()) - 1, argv.data());
-  result.out = testing::internal::GetCapturedStdout();
-  result.err = testing::internal::GetCapturedStderr();
-  return result;
+  return test::run_tool(std::move(args));
 }
 
 std::set<std::string> names_in(const fs::path& dir) {

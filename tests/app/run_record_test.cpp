@@ -11,8 +11,10 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/tool_run.h"
 #include "cli/cli.h"
 #include "kem/kem.h"
 #include "support/test_support.h"
@@ -33,23 +35,10 @@ std::string sha256sum(const fs::path& file) {
   return std::string(digest, got);
 }
 
-struct ToolResult {
-  int status = 0;
-  std::string err;
-};
+using ToolResult = test::ToolRun;
 
 ToolResult kem(std::vector<std::string> args) {
-  args.insert(args.begin(), "kem");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  ToolResult result;
-  result.status = run_cli(static_cast<int>(argv.size()) - 1, argv.data());
-  testing::internal::GetCapturedStdout();
-  result.err = testing::internal::GetCapturedStderr();
-  return result;
+  return test::run_tool(std::move(args));
 }
 
 // A run in-process, under a file-size limit when one is given (SIGXFSZ ignored meanwhile).

@@ -7,8 +7,10 @@
 #include <iostream>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/tool_run.h"
 #include "cli/cli.h"
 #include "cli/tool_error.h"
 #include "ground/run_units.h"
@@ -49,23 +51,10 @@ fs::path guard_stopped_run(std::string_view name) {
   return dir;
 }
 
-struct CliRun {
-  int status;
-  std::string err;
-};
+using CliRun = test::ToolRun;
 
 CliRun kem_tool(std::vector<std::string> args) {
-  args.insert(args.begin(), "kem");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const int status = run_cli(static_cast<int>(args.size()), argv.data());
-  std::cout.flush();
-  std::cerr.flush();
-  testing::internal::GetCapturedStdout();
-  return {status, testing::internal::GetCapturedStderr()};
+  return test::run_tool(std::move(args));
 }
 
 constexpr std::string_view kMissing =

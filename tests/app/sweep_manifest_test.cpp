@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/tool_run.h"
 #include "cli/cli.h"
 #include "support/test_support.h"
 
@@ -18,23 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolResult {
-  int status = 0;
-  std::string err;
-};
+using ToolResult = test::ToolRun;
 
 ToolResult kem(std::vector<std::string> args) {
-  args.insert(args.begin(), "kem");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  ToolResult result;
-  result.status = run_cli(static_cast<int>(argv.size()) - 1, argv.data());
-  testing::internal::GetCapturedStdout();
-  result.err = testing::internal::GetCapturedStderr();
-  return result;
+  return test::run_tool(std::move(args));
 }
 
 std::string sha256sum(const fs::path& file) {
