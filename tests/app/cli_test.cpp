@@ -24,6 +24,8 @@
 namespace kem::app {
 namespace {
 
+using test::lines_of;
+
 namespace fs = std::filesystem;
 using test::make_run_directory;
 using test::read_file;
@@ -44,17 +46,6 @@ class InDirectory {
  private:
   fs::path saved_;
 };
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 std::string joined_lines(const std::vector<std::string>& lines) {
   std::string text;

@@ -17,6 +17,7 @@
 #include "app/tool_run.h"
 #include "cli/cli.h"
 #include "kem/kem.h"
+#include "support/file_size_limit.h"
 #include "support/test_support.h"
 
 namespace kem::app {
@@ -24,39 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The digest as the sha256sum tool gives it.
-std::string sha256sum(const fs::path& file) {
-  const std::string command = "sha256sum '" + file.string() + "'";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return "";
-  char digest[65] = {};
-  const std::size_t got = std::fread(digest, 1, 64, pipe);
-  ::pclose(pipe);
-  return std::string(digest, got);
-}
+using test::sha256sum;
 
 using ToolResult = test::ToolRun;
 
 ToolResult kem(std::vector<std::string> args) {
   return test::run_tool(std::move(args));
-}
-
-// A run in-process, under a file-size limit when one is given (SIGXFSZ ignored meanwhile).
-RunResult run_limited(const fs::path& dir, rlim_t limit) {
-  if (limit == 0) return run_assessment(dir);
-  rlimit before{};
-  ::getrlimit(RLIMIT_FSIZE, &before);
-  rlimit limited = before;
-  limited.rlim_cur = limit;
-  struct sigaction ignore {
-  }, old{};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGXFSZ, &ignore, &old);
-  ::setrlimit(RLIMIT_FSIZE, &limited);
-  RunResult result = run_assessment(dir);
-  ::setrlimit(RLIMIT_FSIZE, &before);
-  ::sigaction(SIGXFSZ, &old, nullptr);
-  return result;
 }
 
 TEST(RunRecord, EveryRunThatWritesItsOutputsLeavesItsRecord) {
@@ -79,7 +53,7 @@ TEST(RunRecord, EveryRunThatWritesItsOutputsLeavesItsRecord) {
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "row at line " << row.line << " (" << row.base << ")");
     const fs::path dir = test::prepare_reference_case(row.base);
-    const RunResult run = run_limited(dir, row.file_size_limit);
+    const RunResult run = test::run_with_file_size_limit(dir, row.file_size_limit);
     std::string reason = row.reason;
     if (const std::size_t at = reason.find("{dir}"); at != std::string::npos)
       reason.replace(at, 5, dir.string());

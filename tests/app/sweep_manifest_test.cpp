@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/sweep_fixture.h"
 #include "app/tool_run.h"
 #include "cli/cli.h"
 #include "support/test_support.h"
@@ -26,28 +27,7 @@ ToolResult kem(std::vector<std::string> args) {
   return test::run_tool(std::move(args));
 }
 
-std::string sha256sum(const fs::path& file) {
-  const std::string command = "sha256sum '" + file.string() + "'";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return "";
-  char digest[65] = {};
-  const std::size_t got = std::fread(digest, 1, 64, pipe);
-  ::pclose(pipe);
-  return std::string(digest, got);
-}
-
-// The small site's deck and a sweep file of `samples` samples over one input.
-fs::path sweep_dir(std::string_view name) {
-  const fs::path dir = test::make_run_directory(name);
-  fs::copy_file(test::reference_case("small_site") / "KEM.INP", dir / "KEM.INP");
-  for (int samples : {8, 3}) {
-    test::write_file(dir / ("sweep-" + std::to_string(samples) + ".toml"),
-                     "deck = \"KEM.INP\"\nsamples = " + std::to_string(samples) +
-                         "\nseed = 11\n[[input]]\nname = \"slope_length\"\n"
-                         "distribution = \"uniform\"\nmin = 10\nmax = 50\n");
-  }
-  return dir;
-}
+using test::sha256sum;
 
 ToolResult sweep(const fs::path& dir, int samples, bool force) {
   std::vector<std::string> args = {
@@ -59,7 +39,7 @@ ToolResult sweep(const fs::path& dir, int samples, bool force) {
 }
 
 TEST(SweepManifest, ListsWhatTheSweepWroteWithTheSweepFileSeedAndCount) {
-  const fs::path dir = sweep_dir("manifest-content");
+  const fs::path dir = test::small_site_sweep_dir("manifest-content");
   ASSERT_EQ(sweep(dir, 8, false).status, 0);
   const nlohmann::json manifest =
       nlohmann::json::parse(test::read_file(dir / "out" / "sweep-manifest.json"));
@@ -92,7 +72,7 @@ TEST(SweepManifest, ASecondSweepIntoAUsedOutIsRefusedUnlessForced) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "row at line " << row.line << " (" << row.name << ")");
-    const fs::path dir = sweep_dir("manifest-" + row.name);
+    const fs::path dir = test::small_site_sweep_dir("manifest-" + row.name);
     ASSERT_EQ(sweep(dir, 8, false).status, 0);
     // The user's own files in --out, beside the sweep's and in a sample's directory.
     test::write_file(dir / "out" / "notes.txt", "mine\n");
@@ -137,7 +117,7 @@ TEST(SweepManifest, ForceNeverRemovesWhatTheManifestDoesNotOwn) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "row at line " << row.line << " (" << row.name << ")");
-    const fs::path dir = sweep_dir("manifest-own-" + row.name);
+    const fs::path dir = test::small_site_sweep_dir("manifest-own-" + row.name);
     fs::create_directories(dir / "out");
     test::write_file(dir / "out" / "summary.csv", "an earlier summary\n");
     test::write_file(dir / "outside.txt", "outside --out\n");

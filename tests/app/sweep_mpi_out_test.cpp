@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/sweep_fixture.h"
 #include "records/directory_lock.h"
 #include "support/test_support.h"
 
@@ -39,19 +40,6 @@ MpiRun mpi_sweep(const fs::path& mpi, const fs::path& file, const fs::path& out,
   if (wait_status != -1 && WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
   run.log = read_file(log);
   return run;
-}
-
-// The small site's deck, and sweep files of 8 and of 3 samples over one input.
-fs::path sweep_dir(std::string_view name) {
-  const fs::path dir = test::make_run_directory(name);
-  fs::copy_file(test::reference_case("small_site") / "KEM.INP", dir / "KEM.INP");
-  for (int samples : {8, 3}) {
-    test::write_file(dir / ("sweep-" + std::to_string(samples) + ".toml"),
-                     "deck = \"KEM.INP\"\nsamples = " + std::to_string(samples) +
-                         "\nseed = 11\n[[input]]\nname = \"slope_length\"\n"
-                         "distribution = \"uniform\"\nmin = 10\nmax = 50\n");
-  }
-  return dir;
 }
 
 TEST(SweepMpiOut, RefusesAnOutTheThreadedSweepRefuses) {
@@ -82,7 +70,7 @@ TEST(SweepMpiOut, RefusesAnOutTheThreadedSweepRefuses) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "row at line " << row.line << " (" << row.name << ")");
-    const fs::path dir = sweep_dir("sweep-mpi-out-" + row.name);
+    const fs::path dir = test::small_site_sweep_dir("sweep-mpi-out-" + row.name);
     const fs::path out = dir / "out";
     records::DirectoryLock lock;
     switch (row.before) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "deck/deck_values.h"
@@ -52,6 +53,31 @@ class DeckBuilder {
   std::vector<TestNuclide> nuclides_;
   std::vector<std::string> extra_;
   std::optional<int> count_;
+};
+
+// CO-60 and SR-90 with their own decay constants (ln 2 / half-life, as the nuclide library
+// has them, so that kem check has no warning about them): block A on lines 29-30, block B
+// on 31-36 (three cards each), block C on 37-44 (four cards each). `names` writes a name
+// over the start of a line once the deck is built.
+struct CoSrDeck {
+  CoSrDeck() {
+    co.properties[0] = "0.13149";
+    sr.properties[0] = "0.024076";
+  }
+  DeckBuilder builder;
+  TestNuclide co = TestNuclide::plain("CO-60");
+  TestNuclide sr = TestNuclide::plain("SR-90");
+  std::vector<std::pair<int, std::string>> names;  // line number and text
+  std::string text() const {
+    DeckBuilder b = builder;
+    b.add(co).add(sr);
+    std::vector<std::string> lines = b.lines();
+    for (const auto& [line, name] : names)
+      lines[static_cast<std::size_t>(line - 1)].replace(0, name.size(), name);
+    std::string t;
+    for (const std::string& l : lines) t += l + "\n";
+    return t;
+  }
 };
 
 // The result of reading a deck in-process.

@@ -17,6 +17,8 @@
 namespace kem::records {
 namespace {
 
+using test::lines_of;
+
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -34,18 +36,6 @@ struct GuardedUnits {
 };
 
 // Lines of a buffer or file (CR LF ends), without their ends.
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
 const char* kNames[] = {"CO-60   ", "SR-90   ", "TC-99   "};
 std::string_view column_of(const void* names, int index) {
   return static_cast<const char* const*>(names)[index];

@@ -18,27 +18,13 @@
 namespace kem {
 namespace {
 
+using test::lines_of;
+
 namespace fs = std::filesystem;
 using test::DeckBuilder;
 using test::TestNuclide;
 
-// CO-60 and SR-90: block A on lines 29-30, block B on 31-36 (three cards each), block C
-// on 37-44 (four cards each).
-struct Deck {
-  Deck() {
-    // Their own decay constants, so that kem check has no warning about them.
-    co.properties[0] = "0.13149";
-    sr.properties[0] = "0.024076";
-  }
-  DeckBuilder builder;
-  TestNuclide co = TestNuclide::plain("CO-60");
-  TestNuclide sr = TestNuclide::plain("SR-90");
-  std::string text() const {
-    DeckBuilder b = builder;
-    b.add(co).add(sr);
-    return b.text();
-  }
-};
+using Deck = test::CoSrDeck;
 using Change = std::function<void(Deck&)>;
 
 Change set(std::vector<std::pair<const char*, const char*>> fields) {
@@ -51,18 +37,6 @@ struct ToolRun {
   int status;
   std::vector<std::string> out;
 };
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
 
 std::string joined(const std::vector<std::string>& lines) {
   std::string text;

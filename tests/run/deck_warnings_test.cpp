@@ -19,29 +19,7 @@ namespace {
 using test::DeckBuilder;
 using test::TestNuclide;
 
-// CO-60 and SR-90 as in the domain tests: block B on lines 31-36, block C on 37-44.
-struct Deck {
-  Deck() {
-    // Their own decay constants (ln 2 / half-life), as the nuclide library has them.
-    co.properties[0] = "0.13149";
-    sr.properties[0] = "0.024076";
-  }
-  DeckBuilder builder;
-  TestNuclide co = TestNuclide::plain("CO-60");
-  TestNuclide sr = TestNuclide::plain("SR-90");
-  // Line number and text of a card written over after the deck is built.
-  std::vector<std::pair<int, std::string>> names;
-  std::string text() const {
-    DeckBuilder b = builder;
-    b.add(co).add(sr);
-    std::vector<std::string> lines = b.lines();
-    for (const auto& [line, name] : names)
-      lines[static_cast<std::size_t>(line - 1)].replace(0, name.size(), name);
-    std::string t;
-    for (const std::string& l : lines) t += l + "\n";
-    return t;
-  }
-};
+using Deck = test::CoSrDeck;
 
 TEST(DeckWarnings, EachSlipGivesItsWarningsAndTheCheckStillPasses) {
   struct Row {

@@ -13,23 +13,11 @@
 namespace kem {
 namespace {
 
+using test::lines_of;
+
 namespace fs = std::filesystem;
 
 const fs::path kExamples = fs::path(KEM_SOURCE_DIR) / "examples";
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
 
 // The report frames its headings with asterisks: lines of asterisks only, "* ... *"
 // boxes and "****HEADING****" bars. A run of five asterisks anywhere else is a field

@@ -21,6 +21,7 @@
 
 #include "kem/kem.h"
 #include "records/directory_lock.h"
+#include "support/file_size_limit.h"
 #include "support/test_support.h"
 
 namespace kem {
@@ -172,24 +173,6 @@ ToolRun run_tool(const Row& row, const fs::path& dir, const fs::path& streams) {
   return run;
 }
 
-// The library's run under the row's file-size limit (SIGXFSZ ignored meanwhile).
-RunResult run_library(const Row& row, const fs::path& dir) {
-  if (row.file_size_limit == 0) return run_assessment(dir);
-  rlimit before{};
-  ::getrlimit(RLIMIT_FSIZE, &before);
-  rlimit limited = before;
-  limited.rlim_cur = row.file_size_limit;
-  struct sigaction ignore {
-  }, old{};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGXFSZ, &ignore, &old);
-  ::setrlimit(RLIMIT_FSIZE, &limited);
-  RunResult result = run_assessment(dir);
-  ::setrlimit(RLIMIT_FSIZE, &before);
-  ::sigaction(SIGXFSZ, &old, nullptr);
-  return result;
-}
-
 TEST(OutputFaults, EachFaultHasItsOutcomeAndNothingOutsideIsTouched) {
   const fs::path expected = test::reference_case("small_site") / "expected";
   const std::string deck = test::read_file(test::reference_case("small_site") / "KEM.INP");
@@ -233,7 +216,7 @@ TEST(OutputFaults, EachFaultHasItsOutcomeAndNothingOutsideIsTouched) {
           EXPECT_EQ(tool.out, "") << "no success line after an output error";
         }
       } else {
-        const RunResult result = run_library(row, scene.dir);
+        const RunResult result = test::run_with_file_size_limit(scene.dir, row.file_size_limit);
         EXPECT_EQ(result.outcome, row.outcome) << result.message;
         if (row.outcome != Outcome::completed) {
           EXPECT_EQ(result.message, with_dir(row.message, scene.dir));

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kem::test {
 
@@ -10,6 +11,10 @@ namespace kem::test {
 std::filesystem::path make_run_directory(std::string_view name);
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, std::string_view text);
+// The lines of a text, without their line ends (LF or CR LF).
+std::vector<std::string> lines_of(std::string_view text);
+// The SHA-256 of a file as the sha256sum tool gives it (64 hex digits), or "".
+std::string sha256sum(const std::filesystem::path& file);
 // A reference case folder (KEM.INP, INFIL.INP where needed, expected/).
 std::filesystem::path reference_case(std::string_view name);
 // Copies the input files of a reference case into a fresh run directory.
