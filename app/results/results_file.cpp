@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "cli/tool_error.h"
+#include "results/effects_table.h"
 
 namespace kem::app {
 namespace {
@@ -608,7 +609,7 @@ ResultsTables read_results(const std::filesystem::path& run_directory) {
   // Before the blocks are read by the deck's counts: a deck edited after the run would
   // relabel or miscount them.
   run.provenance = check_run_record(run_directory, run.deck_sha256, results);
-  return parse_results(results, run, "KEM.GRP");
+  return with_effects(parse_results(results, run, "KEM.GRP"), run_directory);
 }
 
 }  // namespace kem::app

@@ -124,7 +124,8 @@ class ResultsTables {
 ResultsTables parse_results(std::string_view text, const RunInfo& run,
                             std::string_view file_name = "KEM.GRP");
 
-// KEM.INP and KEM.GRP of a run directory.
+// KEM.INP and KEM.GRP of a run directory, and the effects by nuclide of KEM.EFFECTS.csv
+// (the table effects_by_nuclide) when the run wrote it.
 ResultsTables read_results(const std::filesystem::path& run_directory);
 
 }  // namespace kem::app

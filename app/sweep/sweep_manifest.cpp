@@ -98,7 +98,7 @@ void write_manifest(const fs::path& out, const fs::path& sweep_file, const Sweep
     const fs::path dir = sample_directory(out, i, plan.samples());
     const std::string relative = fs::path(dir).lexically_relative(out).string();
     directories.push_back(relative);
-    for (const char* name : {"KEM.INP", "KEM.OUT", "KEM.GRP", "KEM.RUN.json"})
+    for (const char* name : {"KEM.INP", "KEM.OUT", "KEM.GRP", "KEM.RUN.json", "KEM.EFFECTS.csv"})
       files.push_back(relative + "/" + name);
     if (!climate_name.empty() && sample_needs_climate(plan, i))
       files.push_back(relative + "/" + climate_name);

@@ -7,6 +7,7 @@
 #include "deck/deck_values.h"
 #include "deck/layers.h"
 #include "deck/slot_table.h"
+#include "effects/effects_by_year.h"
 #include "effects/effects_state.h"
 #include "exposure/exposure_tables.h"
 #include "exposure/food_state.h"
@@ -46,8 +47,9 @@ struct YearVariables {
 // What the run adds up and what it gives: running sums, maxima, aggregates and the
 // health effects.
 struct RunResults {
-  RunningSums sums;      // sums, maxima, aggregates, millennium bins
-  EffectsState effects;  // health effects by nuclide, pathway and effect
+  RunningSums sums;               // sums, maxima, aggregates, millennium bins
+  EffectsState effects;           // health effects by nuclide, pathway and effect
+  EffectsByYear effects_by_year;  // every report year's effects by nuclide and pathway
 };
 
 // The whole state of one run, its three lifetimes side by side.

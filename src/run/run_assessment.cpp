@@ -11,7 +11,9 @@
 #include "records/directory_lock.h"
 #include "records/errors.h"
 #include "records/input_unit.h"
+#include "records/new_file.h"
 #include "records/sha256.h"
+#include "run/effects_file.h"
 #include "run/model_state.h"
 #include "run/run_record.h"
 #include "run/run_sequence.h"
@@ -35,6 +37,24 @@ RunSummary summary_of(const ModelState& state, const RunUnits& units) {
 }  // namespace
 
 namespace {
+
+// KEM.EFFECTS.csv beside the report, with the report years the run completed; its digest,
+// or empty when the run's outputs failed (then no earlier run's file is left behind).
+std::string write_effects(const std::filesystem::path& directory, const ModelState& state,
+                          RunResult& result) {
+  const std::filesystem::path path = directory / kEffectsFileName;
+  if (result.outcome == Outcome::output_error) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return {};
+  }
+  const std::string text = effects_csv(state.slots, state.effects_by_year);
+  if (std::string error = records::write_whole_file(path, text); !error.empty()) {
+    result = {Outcome::output_error, error};
+    return {};
+  }
+  return records::sha256_hex(text);
+}
 
 const char* outcome_name(Outcome outcome) {
   switch (outcome) {
@@ -93,6 +113,7 @@ RunResult run_in(const std::filesystem::path& directory, std::optional<std::stri
   // A run that replaced the report says so in its record; one that never came so far
   // leaves the earlier run's files and record as they were.
   if (units.report.created()) {
+    record.effects_sha256 = write_effects(directory, *state, result);
     record.version = KEM_LIBRARY_VERSION;
     record.ended = utc_now();
     record.outcome = outcome_name(result.outcome);

@@ -58,7 +58,14 @@ std::string run_record_json(const RunRecord& r) {
                                        ", \"sha256\": " + or_null(r.climate_sha256) + "}";
   json += ",\n";
   json += "  \"report\": {\"name\": \"KEM.OUT\", \"sha256\": " + or_null(r.report_sha256) + "},\n";
-  json += "  \"results\": {\"name\": \"KEM.GRP\", \"sha256\": " + or_null(r.results_sha256) + "}\n";
+  json +=
+      "  \"results\": {\"name\": \"KEM.GRP\", \"sha256\": " + or_null(r.results_sha256) + "},\n";
+  json += "  \"effects\": ";
+  json +=
+      r.effects_sha256.empty()
+          ? std::string("null")
+          : "{\"name\": \"KEM.EFFECTS.csv\", \"sha256\": " + json_string(r.effects_sha256) + "}";
+  json += "\n";
   return json + "}\n";
 }
 

@@ -2,8 +2,8 @@
 // The run record KEM.RUN.json: written at the end of every run that replaced KEM.OUT and
 // KEM.GRP (completed, fatal stop, input or output error), it says which version ran,
 // when, how the run ended and why, and the SHA-256 digests of the deck and the climate
-// file it read and of the report and the results file it wrote. Readers of the results
-// check the deck and the results file against it.
+// file it read and of the report, the results file and the effects file it wrote. Readers
+// of the results check the deck and the results file against it.
 #include <filesystem>
 #include <string>
 
@@ -22,6 +22,7 @@ struct RunRecord {
   std::string climate_sha256;  // its bytes as read
   std::string report_sha256;   // KEM.OUT as written; empty when it cannot be read back
   std::string results_sha256;  // KEM.GRP as written
+  std::string effects_sha256;  // KEM.EFFECTS.csv as written; empty when it was not written
 };
 
 // The current time in UTC as "YYYY-MM-DDTHH:MM:SSZ".

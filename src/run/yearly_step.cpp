@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "effects/annual_summary.h"
+#include "effects/effects_by_year.h"
 #include "effects/report_year.h"
 #include "exposure/environmental_concentrations.h"
 #include "hydrology/cap_failure.h"
@@ -231,6 +232,7 @@ void simulate_year(const YearParts& state, RunUnits& units, int year) {
     report_year_averages(state, year);
     health_effects_summary(slots, deck, state.now.intakes, state.totals.effects, units.report,
                            units.results, 1);
+    add_report_year_effects(year, slots, state.totals.effects, state.totals.effects_by_year);
   }
 
   decay_and_application(year, state);

@@ -439,8 +439,8 @@ TEST(ClimateSupply, CopiesTheRegionalFileOfTheOptionWhenMissing) {
     EXPECT_TRUE(run.out.starts_with("kem: copied the regional climate file " + row.file))
         << run.out;
     EXPECT_EQ(read_file(dir / row.file), read_file(shipped / row.file));
-    EXPECT_EQ(names_in(dir),
-              (std::set<std::string>{"KEM.INP", "KEM.OUT", "KEM.GRP", "KEM.RUN.json", row.file}));
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"KEM.INP", "KEM.OUT", "KEM.GRP", "KEM.RUN.json",
+                                                    "KEM.EFFECTS.csv", row.file}));
   }
 }
 

@@ -1,0 +1,162 @@
+#include "results/effects_table.h"
+
+#include <charconv>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/tool_error.h"
+#include "records/sha256.h"
+
+namespace kem::app {
+namespace {
+
+constexpr std::string_view kHeader =
+    "year,nuclide_index,nuclide,pathway,fatal_cancer_deaths_per_yr,cancer_incidence_cases_per_yr,"
+    "genetic_effects_per_yr,fatal_cancer_from_radon_deaths_per_yr,cancer_incidence_from_radon_"
+    "cases_per_yr,genetic_effects_from_radon_per_yr";
+constexpr std::size_t kFields = 10;
+
+std::vector<Column> effects_columns() {
+  return {{"year", ""},
+          {"nuclide", ""},
+          {"pathway", ""},
+          {"fatal_cancer", "deaths/yr"},
+          {"cancer_incidence", "cases/yr"},
+          {"genetic_effects", "effects/yr"},
+          {"fatal_cancer_from_radon", "deaths/yr"},
+          {"cancer_incidence_from_radon", "cases/yr"},
+          {"genetic_effects_from_radon", "effects/yr"}};
+}
+
+// The fields of one line; a name may be quoted, with "" for a quote.
+std::vector<std::string> split_fields(std::string_view line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+        fields.back() += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        fields.back() += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+double number_of(const std::string& field, std::string_view file, int line) {
+  double value = 0.0;
+  const char* end = field.data() + field.size();
+  const auto [ptr, ec] = std::from_chars(field.data(), end, value);
+  if (field.empty() || ec != std::errc() || ptr != end) {
+    throw ToolError(std::string(file) + ": line " + std::to_string(line) + ": \"" + field +
+                    "\" is not a number");
+  }
+  return value;
+}
+
+std::string read_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in) throw ToolError(path.string() + ": cannot read the effects file");
+  return bytes.str();
+}
+
+// The effects file's digest in the run record, or empty when the record names none.
+std::string recorded_digest(const std::filesystem::path& run_directory) {
+  const std::filesystem::path path = run_directory / "KEM.RUN.json";
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return {};
+  nlohmann::json record = nlohmann::json::parse(read_bytes(path), nullptr, false);
+  if (!record.is_object()) return {};
+  const auto effects = record.find("effects");
+  if (effects == record.end() || !effects->is_object()) return {};
+  const auto digest = effects->find("sha256");
+  return digest != effects->end() && digest->is_string() ? digest->get<std::string>()
+                                                         : std::string();
+}
+
+}  // namespace
+
+Table parse_effects(std::string_view text, std::string_view file_name) {
+  Table table;
+  table.name = kEffectsTableName;
+  table.title = "Health effects of each report year by nuclide and pathway (radon credited)";
+  table.columns = effects_columns();
+  bool header_seen = false;
+  int line_number = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    ++line_number;
+    if (line.starts_with('#')) continue;
+    if (!header_seen) {
+      if (line != kHeader) {
+        throw ToolError(std::string(file_name) + ": line " + std::to_string(line_number) +
+                        ": not the header of an effects file");
+      }
+      header_seen = true;
+      continue;
+    }
+    const std::vector<std::string> fields = split_fields(line);
+    if (fields.size() != kFields) {
+      throw ToolError(std::string(file_name) + ": line " + std::to_string(line_number) + ": " +
+                      std::to_string(fields.size()) + " fields where " + std::to_string(kFields) +
+                      " belong");
+    }
+    std::vector<Cell> row;
+    row.emplace_back(number_of(fields[0], file_name, line_number));
+    row.emplace_back(fields[2]);
+    row.emplace_back(fields[3]);
+    for (std::size_t i = 4; i < kFields; ++i)
+      row.emplace_back(number_of(fields[i], file_name, line_number));
+    table.rows.push_back(std::move(row));
+  }
+  if (!header_seen) throw ToolError(std::string(file_name) + ": no header: not an effects file");
+  return table;
+}
+
+std::optional<Table> read_effects(const std::filesystem::path& run_directory) {
+  const std::string digest = recorded_digest(run_directory);
+  if (digest.empty()) return std::nullopt;
+  const std::filesystem::path path = run_directory / "KEM.EFFECTS.csv";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    throw ToolError(
+        "KEM.EFFECTS.csv, which the run wrote beside KEM.GRP, is missing: run the deck again");
+  }
+  const std::string text = read_bytes(path);
+  if (records::sha256_hex(text) != digest) {
+    throw ToolError(
+        "KEM.EFFECTS.csv is not the effects file the run wrote (its SHA-256 is not the one in "
+        "KEM.RUN.json): run the deck again");
+  }
+  return parse_effects(text);
+}
+
+ResultsTables with_effects(ResultsTables results, const std::filesystem::path& run_directory) {
+  std::optional<Table> effects = read_effects(run_directory);
+  if (!effects) return results;
+  std::vector<Table> tables = results.tables();
+  tables.push_back(std::move(*effects));
+  return ResultsTables(results.run(), std::move(tables));
+}
+
+}  // namespace kem::app
