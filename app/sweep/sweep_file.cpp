@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "cli/tool_error.h"
+#include "sweep/sweep_results.h"
 
 namespace kem::sweep {
 namespace {
@@ -144,16 +145,10 @@ SweepInput read_input(const Reporter& r, const toml::table& table, const BaseDec
   Distribution& d = input.distribution;
   d.kind = *kind;
   std::vector<std::string_view> keys;
-  double* slots[] = {&d.a, &d.b, &d.c};
-  for (int i = 0; i < 3; ++i) {
-    const std::string_view key = parameter_name(*kind, i);
-    if (key.empty()) continue;
-    keys.push_back(key);
-    *slots[i] = number(r, required(r, table, key, input.line), key);
-  }
-  if (const toml::node* n = table.get("lower")) d.lower = number(r, *n, "lower");
-  if (const toml::node* n = table.get("upper")) d.upper = number(r, *n, "upper");
-
+  for (int i = 0; i < 3; ++i)
+    if (const std::string_view key = parameter_name(*kind, i); !key.empty()) keys.push_back(key);
+  // Before the parameters are looked for, so that a misspelt one ("sdev") is named
+  // rather than reported as the missing "sd".
   for (auto&& [key, node] : table) {
     const std::string_view k = key.str();
     bool known =
@@ -163,6 +158,14 @@ SweepInput read_input(const Reporter& r, const toml::table& table, const BaseDec
       r.fail(static_cast<int>(key.source().begin.line), k,
              "is not a key of a " + kind_name + " input");
   }
+  double* slots[] = {&d.a, &d.b, &d.c};
+  for (int i = 0; i < 3; ++i) {
+    const std::string_view key = parameter_name(*kind, i);
+    if (key.empty()) continue;
+    *slots[i] = number(r, required(r, table, key, input.line), key);
+  }
+  if (const toml::node* n = table.get("lower")) d.lower = number(r, *n, "lower");
+  if (const toml::node* n = table.get("upper")) d.upper = number(r, *n, "upper");
 
   if (const auto problem = distribution_problem(d)) {
     const int line = table.contains(problem->key) ? line_of(*table.get(problem->key)) : input.line;
@@ -172,7 +175,171 @@ SweepInput read_input(const Reporter& r, const toml::table& table, const BaseDec
   return input;
 }
 
+// The side of the field's domain the input's distribution reaches beyond, if any.
+std::optional<std::string> domain_warning(const Reporter& r, const SweepInput& input) {
+  const FieldDomain domain = input.field->domain;
+  const double low = input.distribution.support_low();
+  const double high = input.distribution.support_high();
+  std::string beyond;
+  if ((domain == FieldDomain::non_negative || domain == FieldDomain::fraction) && low < 0.0)
+    beyond = "values below 0";
+  else if ((domain == FieldDomain::fraction || domain == FieldDomain::at_most_one) && high > 1.0)
+    beyond = "values above 1";
+  if (beyond.empty()) return std::nullopt;
+  return r.file() + ": line " + std::to_string(input.line) + ": " + input.label() +
+         ": the distribution admits " + beyond + ", outside the field's domain (" +
+         std::string(domain_text(domain)) +
+         "); samples there stop the model (bound it with lower or upper)";
+}
+
+std::string_view method_name(AnalysisMethod m) {
+  switch (m) {
+    case AnalysisMethod::lhs:
+      return "lhs";
+    case AnalysisMethod::sobol:
+      return "sobol";
+    case AnalysisMethod::morris:
+      return "morris";
+  }
+  return "lhs";
+}
+
+Analysis read_analysis(const Reporter& r, const toml::node& node) {
+  Analysis a;
+  a.line = line_of(node);
+  const toml::table* table = node.as_table();
+  if (!table) r.fail(a.line, "analysis", "must be an [analysis] table");
+  for (auto&& [key, value] : *table) {
+    const std::string_view k = key.str();
+    if (k != "method" && k != "levels" && k != "bootstrap")
+      r.fail(static_cast<int>(key.source().begin.line), k, "is not a key of [analysis]");
+  }
+  if (const toml::node* m = table->get("method")) {
+    const std::string name = text(r, *m, "method");
+    if (name == "lhs")
+      a.method = AnalysisMethod::lhs;
+    else if (name == "sobol")
+      a.method = AnalysisMethod::sobol;
+    else if (name == "morris")
+      a.method = AnalysisMethod::morris;
+    else
+      r.fail(line_of(*m), "method", "unknown method \"" + name + "\" (one of lhs, sobol, morris)");
+  }
+  if (const toml::node* l = table->get("levels")) {
+    if (a.method != AnalysisMethod::morris)
+      r.fail(line_of(*l), "levels", "is a key of the morris method only");
+    const std::int64_t levels = integer(r, *l, "levels");
+    if (levels < 2 || levels > 100 || levels % 2 != 0)
+      r.fail(line_of(*l), "levels", "must be an even number from 2 to 100");
+    a.levels = static_cast<int>(levels);
+  }
+  if (const toml::node* b = table->get("bootstrap")) {
+    const std::int64_t bootstrap = integer(r, *b, "bootstrap");
+    if (bootstrap < 0 || bootstrap > 100000)
+      r.fail(line_of(*b), "bootstrap", "must lie between 0 and 100000");
+    a.bootstrap = static_cast<int>(bootstrap);
+  }
+  return a;
+}
+
+// The [[correlation]] tables; the inputs are named by their labels.
+std::vector<InputCorrelation> read_correlations(const Reporter& r, const toml::node& node,
+                                                const std::vector<SweepInput>& inputs,
+                                                const Analysis& analysis) {
+  const toml::array* tables = node.as_array();
+  if (!tables || tables->empty() || !tables->is_array_of_tables())
+    r.fail(line_of(node), "correlation", "must be one or more [[correlation]] tables");
+  std::vector<InputCorrelation> result;
+  std::map<std::pair<int, int>, int> seen;  // pair -> line
+  for (const toml::node& t : *tables) {
+    const toml::table& table = *t.as_table();
+    InputCorrelation c;
+    c.line = line_of(table);
+    for (auto&& [key, value] : table) {
+      const std::string_view k = key.str();
+      if (k != "inputs" && k != "rank")
+        r.fail(static_cast<int>(key.source().begin.line), k, "is not a key of a correlation");
+    }
+    if (analysis.method != AnalysisMethod::lhs)
+      r.fail(c.line, "correlation",
+             "correlated inputs need the lhs method; the " +
+                 std::string(method_name(analysis.method)) + " method takes independent inputs");
+    const toml::node& names_node = required(r, table, "inputs", c.line);
+    const toml::array* names = names_node.as_array();
+    if (!names || names->size() != 2)
+      r.fail(line_of(names_node), "inputs", "must be a list of two inputs");
+    int index[2] = {-1, -1};
+    for (std::size_t e = 0; e < 2; ++e) {
+      const std::string label = text(r, *names->get(e), "inputs");
+      for (std::size_t j = 0; j < inputs.size(); ++j)
+        if (inputs[j].label() == label) index[e] = static_cast<int>(j);
+      if (index[e] < 0)
+        r.fail(line_of(names_node), "inputs",
+               "\"" + label +
+                   "\" is not an input of the sweep file (inputs are named as "
+                   "\"kd_aquifer(SR-90)\")");
+    }
+    if (index[0] == index[1]) r.fail(line_of(names_node), "inputs", "names the same input twice");
+    c.first = std::min(index[0], index[1]);
+    c.second = std::max(index[0], index[1]);
+    const toml::node& rank_node = required(r, table, "rank", c.line);
+    c.rank = number(r, rank_node, "rank");
+    if (!(c.rank > -1.0 && c.rank < 1.0))
+      r.fail(line_of(rank_node), "rank", "must lie strictly between -1 and 1");
+    if (auto it = seen.find({c.first, c.second}); it != seen.end())
+      r.fail(
+          c.line, "inputs",
+          "the correlation of these inputs is given already at line " + std::to_string(it->second));
+    seen.emplace(std::pair{c.first, c.second}, c.line);
+    result.push_back(c);
+  }
+  return result;
+}
+
+// A target that is no correlation matrix is refused with the pairs that make it so:
+// those among the inputs up to the first where the matrix stops being positive definite.
+void check_positive_definite(const Reporter& r, const SweepFile& sweep) {
+  const std::size_t k = sweep.inputs.size();
+  const Matrix target = target_rank_correlation(sweep);
+  std::size_t failed = 0;
+  if (cholesky(target, &failed).n == k) return;
+  std::string pairs;
+  int line = 0;
+  for (const InputCorrelation& c : sweep.correlations) {
+    if (static_cast<std::size_t>(c.second) > failed) continue;
+    if (line == 0) line = c.line;
+    pairs += (pairs.empty() ? "" : ", ") + sweep.inputs[static_cast<std::size_t>(c.first)].label() +
+             " and " + sweep.inputs[static_cast<std::size_t>(c.second)].label() + " (" +
+             statistic_text(c.rank) + ", line " + std::to_string(c.line) + ")";
+  }
+  r.fail(line, "rank",
+         "the rank correlations cannot hold together (their matrix is not positive definite): " +
+             pairs);
+}
+
 }  // namespace
+
+int SweepFile::runs() const {
+  const int k = static_cast<int>(inputs.size());
+  switch (analysis.method) {
+    case AnalysisMethod::lhs:
+      return samples;
+    case AnalysisMethod::sobol:
+      return samples * (k + 2);
+    case AnalysisMethod::morris:
+      return samples * (k + 1);
+  }
+  return samples;
+}
+
+Matrix target_rank_correlation(const SweepFile& sweep) {
+  Matrix target = Matrix::identity(sweep.inputs.size());
+  for (const InputCorrelation& c : sweep.correlations) {
+    target(static_cast<std::size_t>(c.first), static_cast<std::size_t>(c.second)) = c.rank;
+    target(static_cast<std::size_t>(c.second), static_cast<std::size_t>(c.first)) = c.rank;
+  }
+  return target;
+}
 
 std::string SweepInput::label() const {
   if (nuclide.empty()) return std::string(field->name);
@@ -198,7 +365,8 @@ SweepFile parse_sweep_file(std::string_view text_of_file, std::string display_na
   }
   for (auto&& [key, node] : top) {
     const std::string_view k = key.str();
-    if (k != "deck" && k != "samples" && k != "seed" && k != "input")
+    if (k != "deck" && k != "samples" && k != "seed" && k != "input" && k != "correlation" &&
+        k != "analysis")
       r.fail(static_cast<int>(key.source().begin.line), k, "is not a key of a sweep file");
   }
   SweepFile sweep;
@@ -237,8 +405,21 @@ SweepFile parse_sweep_file(std::string_view text_of_file, std::string display_na
       r.fail(input.line, "name",
              label + " is sampled already by the input at line " + std::to_string(it->second));
     seen.emplace(label, input.line);
+    if (auto warning = domain_warning(r, input)) sweep.warnings.push_back(std::move(*warning));
     sweep.inputs.push_back(std::move(input));
   }
+  if (const toml::node* a = top.get("analysis")) sweep.analysis = read_analysis(r, *a);
+  if (const toml::node* c = top.get("correlation")) {
+    sweep.correlations = read_correlations(r, *c, sweep.inputs, sweep.analysis);
+    check_positive_definite(r, sweep);
+  }
+  // The cap holds for the model runs of the design.
+  if (sweep.runs() > kMaxSamples || sweep.runs() < sweep.samples)
+    r.fail(line_of(samples_node), "samples",
+           std::to_string(sweep.samples) + " " +
+               (sweep.analysis.method == AnalysisMethod::morris ? "trajectories" : "base samples") +
+               " of " + std::to_string(sweep.inputs.size()) + " inputs make more than " +
+               std::to_string(kMaxSamples) + " runs");
   return sweep;
 }
 

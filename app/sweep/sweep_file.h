@@ -12,6 +12,7 @@
 #include "deck/deck_fields.h"
 #include "sweep/base_deck.h"
 #include "sweep/distribution.h"
+#include "sweep/small_matrix.h"
 
 namespace kem::sweep {
 
@@ -28,15 +29,49 @@ struct SweepInput {
   int deck_line(const BaseDeck& deck) const;
 };
 
+// A rank correlation the sweep induces between two inputs (0-based, first < second).
+struct InputCorrelation {
+  int first = 0;
+  int second = 0;
+  double rank = 0.0;  // Spearman's, strictly between -1 and 1
+  int line = 0;       // of the [[correlation]] table
+};
+
+// The design of a sweep and what it estimates ([analysis] method):
+//   lhs     `samples` Latin hypercube runs: percentiles, PRCC, SRRC;
+//   sobol   `samples` base samples, samples (k + 2) runs: first-order and total indices;
+//   morris  `samples` trajectories, samples (k + 1) runs: elementary effects.
+enum class AnalysisMethod { lhs, sobol, morris };
+
+struct Analysis {
+  AnalysisMethod method = AnalysisMethod::lhs;
+  int levels = 4;        // of the Morris grid, even
+  int bootstrap = 1000;  // resamples of the bootstrap intervals (0: none)
+  double level = 0.95;   // of the confidence intervals
+  int line = 0;          // of the [analysis] table (0: none given)
+};
+
 struct SweepFile {
   std::string display_name;  // the sweep file as named on the command line
   BaseDeck base;
   int samples = 0;
   std::uint64_t seed = 0;
   std::vector<SweepInput> inputs;
+  std::vector<InputCorrelation> correlations;
+  Analysis analysis;
+  // Inputs whose distribution reaches outside the domain of their field: a sample there
+  // is stopped by the model's check of the field ("sweep.toml: line 7: ...").
+  std::vector<std::string> warnings;
+
+  // The model runs of the design: samples, samples (k + 2) or samples (k + 1).
+  int runs() const;
 };
 
-inline constexpr int kMaxSamples = 100000;
+inline constexpr int kMaxSamples = 100000;  // model runs of a sweep
+
+// The target rank-correlation matrix of the inputs: the [[correlation]] pairs, zero for
+// every other pair.
+Matrix target_rank_correlation(const SweepFile& sweep);
 
 // Reads the sweep file; the base deck's path is taken relative to the sweep file's
 // directory.

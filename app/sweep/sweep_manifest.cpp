@@ -13,6 +13,7 @@
 #include "records/sha256.h"
 #include "sweep/climate_supply.h"
 #include "sweep/sample_runner.h"
+#include "sweep/sweep_analysis.h"
 
 namespace kem::sweep {
 namespace {
@@ -46,6 +47,8 @@ void clear_earlier_sweep(const fs::path& out, bool force) {
   if (!fs::exists(fs::symlink_status(manifest_path, ec))) {
     bool earlier = fs::exists(fs::symlink_status(out / "samples", ec));
     for (const char* name : kResultNames)
+      earlier = earlier || fs::exists(fs::symlink_status(out / name, ec));
+    for (const char* name : kAnalysisFileNames)
       earlier = earlier || fs::exists(fs::symlink_status(out / name, ec));
     if (earlier)
       throw app::ToolError("kem sweep: " + out.string() +
@@ -88,6 +91,8 @@ void clear_earlier_sweep(const fs::path& out, bool force) {
 void write_manifest(const fs::path& out, const fs::path& sweep_file, const SweepPlan& plan,
                     bool complete) {
   std::vector<std::string> files(std::begin(kResultNames), std::end(kResultNames));
+  // The analyses' files, by the design and whether the inputs are correlated.
+  for (std::string& name : analysis_file_names(plan.file)) files.push_back(std::move(name));
   std::vector<std::string> directories;
   // The climate file a sample gets is the one the base deck names.
   std::string climate_name;

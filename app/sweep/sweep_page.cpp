@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "report/html_page.h"
+#include "sweep/sweep_analysis.h"
 #include "sweep/sweep_results.h"
 
 namespace kem::sweep {
@@ -48,17 +49,37 @@ html::TableView inputs_table(const SweepPlan& plan) {
   return t;
 }
 
-html::TableView summary_table(const std::vector<OutputDef>& outputs, const SweepSummary& summary) {
+std::string figure_text(double x) {
+  return std::isfinite(x) ? html::scientific(x) : "";
+}
+
+std::string interval_text(const std::optional<PercentileInterval>& i) {
+  return i ? figure_text(i->low) + " to " + figure_text(i->high) : "too few samples";
+}
+
+html::TableView summary_table(const std::vector<OutputDef>& outputs, const SweepSummary& summary,
+                              const SweepAnalysis& analysis) {
   html::TableView t;
-  t.caption = "Outputs over the completed samples";
-  t.headers = {"output", "unit", "samples", "mean", "5th percentile", "median", "95th percentile"};
+  t.caption =
+      "Outputs over the completed samples (95 % confidence intervals of the percentiles "
+      "from order statistics)";
+  t.headers = {"output",   "unit",   "samples",  "not finite",      "mean",    "5th percentile",
+               "interval", "median", "interval", "95th percentile", "interval"};
   for (std::size_t o = 0; o < outputs.size(); ++o) {
     const OutputSummary& s = summary.outputs[o];
-    const auto n = [](double x) { return std::isfinite(x) ? html::scientific(x) : ""; };
-    t.rows.push_back({outputs[o].name, outputs[o].unit, std::to_string(s.completed), n(s.mean),
-                      n(s.p05), n(s.p50), n(s.p95)});
+    const auto& p = analysis.outputs[o].percentiles;
+    t.rows.push_back({outputs[o].name, outputs[o].unit, std::to_string(s.completed),
+                      std::to_string(s.not_finite), figure_text(s.mean), figure_text(s.p05),
+                      interval_text(p[0].interval), figure_text(s.p50),
+                      interval_text(p[1].interval), figure_text(s.p95),
+                      interval_text(p[2].interval)});
   }
   return t;
+}
+
+// A year output holds 0 for a quantity that never rose above zero: not a year.
+bool is_year_output(const OutputDef& output) {
+  return output.unit == "year";
 }
 
 // The empirical distribution function of an output: the sorted values against the
@@ -82,20 +103,149 @@ html::Chart distribution_chart(const OutputDef& output, std::vector<double> valu
   return chart;
 }
 
-html::Chart ranking_chart(const SweepPlan& plan, const OutputDef& output,
-                          const std::vector<std::optional<double>>& prcc) {
+// Bars of an estimate per input with the two ends of its interval beside it.
+html::Chart interval_bars(std::string title, std::string y_label,
+                          const std::vector<std::string>& categories, const std::string& name,
+                          const std::vector<std::optional<double>>& estimate,
+                          const std::vector<std::optional<Interval>>& interval, double level) {
   html::Chart chart;
-  chart.title = "Sensitivity of " + output.name;
-  chart.x_label = "input, by the size of its coefficient";
-  chart.y_label = "partial rank correlation";
+  chart.title = std::move(title);
+  chart.x_label = "input";
+  chart.y_label = std::move(y_label);
   chart.kind = html::ChartKind::bar;
   chart.y_scale = html::AxisScale::linear;
-  html::Series s{"PRCC", {}, {}};
-  for (int j : sensitivity_ranking(prcc)) {
-    chart.categories.push_back(plan.file.inputs[static_cast<std::size_t>(j)].label());
-    s.y.push_back(prcc[static_cast<std::size_t>(j)]);
+  chart.categories = categories;
+  const std::string pct = statistic_text(level * 100.0) + " %";
+  html::Series e{name, {}, {}}, low{pct + " interval, low end", {}, {}},
+      high{pct + " interval, high end", {}, {}};
+  for (std::size_t j = 0; j < estimate.size(); ++j) {
+    e.y.push_back(estimate[j]);
+    low.y.push_back(interval[j] ? std::optional<double>(interval[j]->low) : std::nullopt);
+    high.y.push_back(interval[j] ? std::optional<double>(interval[j]->high) : std::nullopt);
   }
+  chart.series = {std::move(low), std::move(e), std::move(high)};
+  return chart;
+}
+
+// The PRCC of the inputs by the size of their coefficients, with their bootstrap intervals.
+html::Chart ranking_chart(const SweepPlan& plan, const OutputDef& output,
+                          const std::vector<std::optional<double>>& prcc,
+                          const OutputAnalysis& analysis, double level) {
+  std::vector<std::string> categories;
+  std::vector<std::optional<double>> estimate;
+  std::vector<std::optional<Interval>> interval;
+  for (int j : sensitivity_ranking(prcc)) {
+    const auto u = static_cast<std::size_t>(j);
+    categories.push_back(plan.file.inputs[u].label());
+    estimate.push_back(prcc[u]);
+    interval.push_back(analysis.intervals.prcc.empty() ? std::nullopt : analysis.intervals.prcc[u]);
+  }
+  return interval_bars("Sensitivity of " + output.name, "partial rank correlation", categories,
+                       "PRCC", estimate, interval, level);
+}
+
+// The inputs of an output by importance: total index for a variance-based design, mu* for
+// Morris, |PRCC| otherwise.
+std::vector<int> importance_order(const OutputAnalysis& analysis,
+                                  const std::vector<std::optional<double>>& prcc) {
+  std::vector<std::optional<double>> measure;
+  if (analysis.sobol)
+    measure = analysis.sobol->total;
+  else if (!analysis.morris.empty())
+    for (const MorrisEffects& m : analysis.morris) measure.push_back(m.mu_star);
+  else
+    return sensitivity_ranking(prcc);
+  return sensitivity_ranking(measure);
+}
+
+// The output against one input over the samples of its statistics (`values` in the order
+// of `rows`).
+html::Chart scatter_chart(const SweepPlan& plan, const OutputDef& output,
+                          const std::vector<int>& rows, const std::vector<double>& values,
+                          int input) {
+  const SweepInput& in = plan.file.inputs[static_cast<std::size_t>(input)];
+  html::Chart chart;
+  chart.title = output.name + " against " + in.label();
+  chart.x_label = in.label() + " (" + std::string(in.field->unit) + ")";
+  chart.y_label = output.unit;
+  chart.kind = html::ChartKind::scatter;
+  html::Series s{"samples", {}, {}};
+  double low = HUGE_VAL, high = 0.0;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const double x = static_cast<double>(
+        plan.values[static_cast<std::size_t>(rows[r])][static_cast<std::size_t>(input)]);
+    s.x.push_back(x);
+    s.y.push_back(values[r]);
+    low = std::fmin(low, x);
+    high = std::fmax(high, x);
+  }
+  if (low > 0.0 && high / low > 100.0) chart.x_scale = html::AxisScale::logarithmic;
   chart.series.push_back(std::move(s));
+  return chart;
+}
+
+// The mean and percentiles over the first n runs against n.
+html::Chart convergence_chart(const OutputDef& output, const OutputAnalysis& analysis) {
+  html::Chart chart;
+  chart.title = "Convergence of " + output.name;
+  chart.x_label = "runs";
+  chart.y_label = output.unit;
+  chart.kind = html::ChartKind::line;
+  chart.x_scale = html::AxisScale::logarithmic;
+  for (const char* statistic : {"p05", "p50", "p95", "mean"}) {
+    html::Series s{statistic == std::string("p05")   ? "5th percentile"
+                   : statistic == std::string("p50") ? "median"
+                   : statistic == std::string("p95") ? "95th percentile"
+                                                     : "mean",
+                   {},
+                   {}};
+    for (const ConvergenceRow& r : analysis.convergence)
+      if (r.statistic == statistic) {
+        s.x.push_back(static_cast<double>(r.runs));
+        s.y.push_back(r.estimate);
+      }
+    chart.series.push_back(std::move(s));
+  }
+  return chart;
+}
+
+// The variance-based indices of the most important inputs against the base samples.
+html::Chart sobol_convergence_chart(const SweepPlan& plan, const OutputDef& output,
+                                    const OutputAnalysis& analysis, const std::vector<int>& top) {
+  html::Chart chart;
+  chart.title = "Convergence of the total indices of " + output.name;
+  chart.x_label = "base samples";
+  chart.y_label = "total index";
+  chart.kind = html::ChartKind::line;
+  chart.y_scale = html::AxisScale::linear;
+  chart.x_scale = html::AxisScale::logarithmic;
+  for (int j : top) {
+    const std::string name = "ST(" + plan.file.inputs[static_cast<std::size_t>(j)].label() + ")";
+    html::Series s{name, {}, {}};
+    for (const ConvergenceRow& r : analysis.sobol_convergence)
+      if (r.statistic == name) {
+        s.x.push_back(static_cast<double>(r.runs));
+        s.y.push_back(r.estimate);
+      }
+    chart.series.push_back(std::move(s));
+  }
+  return chart;
+}
+
+// Morris: mu* against sigma, one point per input.
+html::Chart morris_chart(const SweepPlan& plan, const OutputDef& output,
+                         const OutputAnalysis& analysis) {
+  html::Chart chart;
+  chart.title = "Elementary effects on " + output.name;
+  chart.x_label = "mu* (" + output.unit + " per unit of scaled range)";
+  chart.y_label = "sigma";
+  chart.kind = html::ChartKind::scatter;
+  chart.y_scale = html::AxisScale::linear;
+  for (std::size_t j = 0; j < analysis.morris.size(); ++j) {
+    const MorrisEffects& m = analysis.morris[j];
+    if (!m.mu_star || !m.sigma) continue;
+    chart.series.push_back({plan.file.inputs[j].label(), {*m.sigma}, {*m.mu_star}});
+  }
   return chart;
 }
 
@@ -111,48 +261,158 @@ html::TableView failures_table(const SweepPlan& plan, const std::vector<SampleRe
   return t;
 }
 
+// How many samples ended each way, and for what reason.
+html::TableView outcome_table(const std::vector<SampleResult>& samples) {
+  std::vector<std::pair<std::string, int>> counts;  // "outcome: reason" in order of first use
+  for (const SampleResult& r : samples) {
+    std::string key = std::string(outcome_name(r.outcome));
+    if (r.outcome != SampleOutcome::completed) {
+      // The reason without where it stands in the sample's report.
+      std::string reason = r.message.substr(0, r.message.find(" (KEM.OUT line"));
+      key += "\t" + reason;
+    }
+    auto it =
+        std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == key; });
+    if (it == counts.end())
+      counts.emplace_back(key, 1);
+    else
+      ++it->second;
+  }
+  html::TableView t;
+  t.caption = "Outcomes of the samples";
+  t.headers = {"outcome", "reason", "samples"};
+  for (const auto& [key, n] : counts) {
+    const auto tab = key.find('\t');
+    t.rows.push_back({key.substr(0, tab), tab == std::string::npos ? "" : key.substr(tab + 1),
+                      std::to_string(n)});
+  }
+  return t;
+}
+
+html::TableView correlation_table(const SweepPlan& plan, const SweepAnalysis& analysis) {
+  html::TableView t;
+  t.caption = "Rank correlations of the inputs: target and achieved over the samples";
+  t.headers = {"input", "input", "target", "achieved"};
+  const auto& in = plan.file.inputs;
+  for (std::size_t i = 0; i < in.size(); ++i)
+    for (std::size_t j = i + 1; j < in.size(); ++j)
+      t.rows.push_back({in[i].label(), in[j].label(), statistic_text(analysis.target(i, j)),
+                        statistic_text(analysis.achieved(i, j))});
+  return t;
+}
+
+std::string design_text(const SweepPlan& plan) {
+  const SweepFile& f = plan.file;
+  const std::string k = std::to_string(plan.inputs());
+  switch (f.analysis.method) {
+    case AnalysisMethod::sobol:
+      return std::to_string(f.samples) + " base samples of " + k +
+             " inputs in the variance-based design (" + std::to_string(plan.samples()) +
+             " runs: the base matrices A and B and one mixed matrix per input)";
+    case AnalysisMethod::morris:
+      return std::to_string(f.samples) + " Morris trajectories of " + k + " inputs on " +
+             std::to_string(f.analysis.levels) + " levels (" + std::to_string(plan.samples()) +
+             " runs)";
+    case AnalysisMethod::lhs:
+      break;
+  }
+  return std::to_string(f.samples) + " Latin hypercube samples of " + k + " inputs" +
+         (f.correlations.empty()
+              ? std::string()
+              : ", rearranged by the Iman-Conover method to " +
+                    std::to_string(f.correlations.size()) + " target rank correlations");
+}
+
 }  // namespace
 
 std::string sweep_page(const SweepPlan& plan, const std::vector<OutputDef>& outputs,
-                       const std::vector<SampleResult>& samples, const SweepSummary& summary) {
+                       const std::vector<SampleResult>& samples, const SweepSummary& summary,
+                       const SweepAnalysis& analysis) {
   html::Page page("Sweep " + plan.file.display_name);
-  page.add_paragraph("Base deck " + plan.file.base.display_name + "; " +
-                     std::to_string(plan.samples()) + " Latin hypercube samples of " +
-                     std::to_string(plan.inputs()) + " inputs, seed " +
-                     std::to_string(plan.file.seed) + ".");
+  page.add_paragraph("Base deck " + plan.file.base.display_name + "; " + design_text(plan) +
+                     ", seed " + std::to_string(plan.file.seed) + ".");
   const OutputSummary& total = summary.outputs.front();
   const auto figure = [](double x) { return std::isfinite(x) ? html::scientific(x) : "-"; };
+  const int stopped =
+      static_cast<int>(std::count_if(samples.begin(), samples.end(), [](const SampleResult& r) {
+        return r.outcome == SampleOutcome::fatal_stop;
+      }));
+  const int failed = plan.samples() - static_cast<int>(summary.completed.size()) - stopped;
   page.add_key_figures({
       {"samples completed",
        std::to_string(summary.completed.size()) + " of " + std::to_string(plan.samples()), ""},
+      {"stopped by the model", std::to_string(stopped), "fatal stops"},
+      {"failed", std::to_string(failed), "input errors and other failures"},
       {"grand total, mean", figure(total.mean), outputs.front().unit},
       {"grand total, median", figure(total.p50), outputs.front().unit},
-      {"grand total, 95th percentile", figure(total.p95), outputs.front().unit},
+      {"grand total, 95th percentile", figure(total.p95),
+       outputs.front().unit + "; 95 % interval " +
+           interval_text(analysis.outputs.front().percentiles[2].interval)},
   });
   page.add_heading("Inputs");
   page.add_table(inputs_table(plan));
+  for (const std::string& warning : plan.file.warnings) page.add_paragraph("Warning: " + warning);
+  if (analysis.correlated) page.add_table(correlation_table(plan, analysis));
   page.add_heading("Outputs");
-  page.add_table(summary_table(outputs, summary));
-  if (summary.completed.size() < static_cast<std::size_t>(plan.samples()))
+  page.add_table(summary_table(outputs, summary, analysis));
+  if (plan.file.analysis.method == AnalysisMethod::morris)
+    page.add_paragraph(
+        "The runs of a Morris design lie on a grid of levels: the figures above "
+        "describe the design's points, not the inputs' distributions.");
+  if (summary.completed.size() < static_cast<std::size_t>(plan.samples())) {
+    page.add_heading("Samples that stopped or failed");
+    page.add_paragraph(
+        "They are left out of every statistic. A fatal stop is the model's own "
+        "refusal of the sample's deck (a value outside the field's domain, for "
+        "example); its report in the sample's directory gives the line.");
+    page.add_table(outcome_table(samples));
     page.add_table(failures_table(plan, samples));
+  }
 
   std::vector<std::string> constant;
   for (std::size_t o = 0; o < outputs.size(); ++o) {
+    const std::vector<int>& rows = summary.used[o];
     std::vector<double> values;
-    for (int i : summary.completed)
-      values.push_back(samples[static_cast<std::size_t>(i)].outputs[o]);
+    for (int i : rows) values.push_back(samples[static_cast<std::size_t>(i)].outputs[o]);
     if (values.empty()) continue;
     if (std::all_of(values.begin(), values.end(), [&](double v) { return v == values.front(); })) {
       constant.push_back(outputs[o].name);
       continue;
     }
+    const OutputAnalysis& a = analysis.outputs[o];
     page.add_heading(outputs[o].name + " (" + outputs[o].unit + ")");
-    page.add_paragraph(outputs[o].meaning +
-                       ". Bars: partial rank correlation coefficients of "
-                       "the output with each input, largest magnitude first; inputs without a "
-                       "defined coefficient are left out.");
-    page.add_chart(distribution_chart(outputs[o], std::move(values)));
-    page.add_chart(ranking_chart(plan, outputs[o], summary.prcc[o]));
+    std::string text = outputs[o].meaning + ".";
+    if (summary.outputs[o].not_finite > 0)
+      text += " " + std::to_string(summary.outputs[o].not_finite) +
+              " completed samples gave a value that is not a finite number and are left out.";
+    std::vector<double> shown = values;
+    if (is_year_output(outputs[o])) {
+      std::erase(shown, 0.0);
+      text += " Reached in " + std::to_string(shown.size()) + " of " +
+              std::to_string(values.size()) +
+              " samples; the chart of its distribution shows those only (year 0 stands for "
+              "never above zero).";
+    }
+    page.add_paragraph(text);
+    if (!shown.empty()) page.add_chart(distribution_chart(outputs[o], shown));
+    std::vector<int> top = importance_order(a, summary.prcc[o]);
+    if (top.size() > 3) top.resize(3);
+    if (a.sobol) {
+      std::vector<std::string> names;
+      for (const SweepInput& in : plan.file.inputs) names.push_back(in.label());
+      page.add_chart(interval_bars("First-order indices of " + outputs[o].name, "first-order index",
+                                   names, "S1", a.sobol->first, a.sobol->first_interval,
+                                   analysis.level));
+      page.add_chart(interval_bars("Total indices of " + outputs[o].name, "total index", names,
+                                   "ST", a.sobol->total, a.sobol->total_interval, analysis.level));
+    } else if (!a.morris.empty()) {
+      page.add_chart(morris_chart(plan, outputs[o], a));
+    } else {
+      page.add_chart(ranking_chart(plan, outputs[o], summary.prcc[o], a, analysis.level));
+    }
+    for (int j : top) page.add_chart(scatter_chart(plan, outputs[o], rows, values, j));
+    page.add_chart(convergence_chart(outputs[o], a));
+    if (a.sobol && !top.empty()) page.add_chart(sobol_convergence_chart(plan, outputs[o], a, top));
   }
   if (!constant.empty()) {
     std::string list;

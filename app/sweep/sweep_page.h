@@ -12,8 +12,10 @@
 namespace kem::sweep {
 
 struct SweepSummary;
+struct SweepAnalysis;
 
 std::string sweep_page(const SweepPlan& plan, const std::vector<OutputDef>& outputs,
-                       const std::vector<SampleResult>& samples, const SweepSummary& summary);
+                       const std::vector<SampleResult>& samples, const SweepSummary& summary,
+                       const SweepAnalysis& analysis);
 
 }  // namespace kem::sweep

@@ -5,6 +5,7 @@
 
 #include "cli/tool_error.h"
 #include "records/input_unit.h"
+#include "sweep/sample_design.h"
 
 namespace kem::sweep {
 namespace {
@@ -35,9 +36,9 @@ std::string SweepPlan::deck_text(int sample) const {
 SweepPlan plan_sweep(SweepFile file) {
   SweepPlan plan;
   plan.file = std::move(file);
-  const int n = plan.file.samples;
+  const int n = plan.file.runs();
   const int k = plan.inputs();
-  plan.points = latin_hypercube(n, k, plan.file.seed);
+  plan.points = design_points(plan.file);
   plan.texts.assign(static_cast<std::size_t>(n),
                     std::vector<std::string>(static_cast<std::size_t>(k)));
   plan.values.assign(static_cast<std::size_t>(n), std::vector<float>(static_cast<std::size_t>(k)));

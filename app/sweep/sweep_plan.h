@@ -1,4 +1,4 @@
-// A sweep made concrete before anything runs: the Latin-hypercube points, each sample's
+// A sweep made concrete before anything runs: the points of its design, each sample's
 // value of every input as its field's text, and the value the model reads from that
 // text. Every deck is checked here, so no run starts on a sweep with a deck that cannot
 // be written.
@@ -18,7 +18,8 @@ struct SweepPlan {
   std::vector<std::vector<std::string>> texts;  // [sample][input], the field's columns
   std::vector<std::vector<float>> values;       // [sample][input], as the model reads it
 
-  int samples() const { return file.samples; }
+  // The model runs of the design (the sweep file's samples for a Latin hypercube).
+  int samples() const { return file.runs(); }
   int inputs() const { return static_cast<int>(file.inputs.size()); }
   // The deck of a sample (0-based): the base deck with the sampled fields rewritten.
   std::string deck_text(int sample) const;

@@ -8,7 +8,9 @@
 
 #include "cli/tool_error.h"
 #include "records/new_file.h"
+#include "sweep/sample_design.h"
 #include "sweep/statistics.h"
+#include "sweep/sweep_analysis.h"
 #include "sweep/sweep_page.h"
 
 namespace kem::sweep {
@@ -32,13 +34,13 @@ void write_text(const std::filesystem::path& path, const std::string& text) {
 }
 
 std::string summary_csv(const std::vector<OutputDef>& outputs, const SweepSummary& summary) {
-  std::string csv = "output,unit,completed,mean,p05,p50,p95,min,max\n";
+  std::string csv = "output,unit,completed,mean,p05,p50,p95,min,max,not_finite\n";
   for (std::size_t o = 0; o < outputs.size(); ++o) {
     const OutputSummary& s = summary.outputs[o];
     csv += csv_cell(outputs[o].name) + "," + csv_cell(outputs[o].unit) + "," +
            std::to_string(s.completed);
     for (double x : {s.mean, s.p05, s.p50, s.p95, s.min, s.max}) csv += "," + statistic_text(x);
-    csv += "\n";
+    csv += "," + std::to_string(s.not_finite) + "\n";
   }
   return csv;
 }
@@ -63,8 +65,8 @@ std::string samples_csv(const SweepPlan& plan, const std::vector<OutputDef>& out
 }
 
 std::string sensitivity_csv(const SweepPlan& plan, const std::vector<OutputDef>& outputs,
-                            const SweepSummary& summary) {
-  std::string csv = "output,input,prcc,rank\n";
+                            const SweepSummary& summary, const SweepAnalysis& analysis) {
+  std::string csv = std::string("output,input,prcc,rank") + kSensitivityColumns + "\n";
   for (std::size_t o = 0; o < outputs.size(); ++o) {
     const auto ranking = sensitivity_ranking(summary.prcc[o]);
     std::vector<int> rank_of(plan.file.inputs.size(), 0);
@@ -74,7 +76,8 @@ std::string sensitivity_csv(const SweepPlan& plan, const std::vector<OutputDef>&
       const auto& p = summary.prcc[o][j];
       csv += csv_cell(outputs[o].name) + "," + csv_cell(plan.file.inputs[j].label()) + "," +
              (p ? statistic_text(*p) : std::string()) + "," +
-             (p ? std::to_string(rank_of[j]) : std::string()) + "\n";
+             (p ? std::to_string(rank_of[j]) : std::string()) +
+             sensitivity_columns(analysis, o, j) + "\n";
     }
   }
   return csv;
@@ -121,16 +124,22 @@ SweepSummary summarise(const SweepPlan& plan, std::size_t output_count,
   for (int i = 0; i < plan.samples(); ++i)
     if (samples[static_cast<std::size_t>(i)].outcome == SampleOutcome::completed)
       summary.completed.push_back(i);
-  std::vector<std::vector<double>> outputs(output_count);
-  for (std::size_t o = 0; o < output_count; ++o)
-    for (int i : summary.completed)
-      outputs[o].push_back(samples[static_cast<std::size_t>(i)].outputs[o]);
-  std::vector<std::vector<double>> inputs(plan.file.inputs.size());
-  for (std::size_t j = 0; j < inputs.size(); ++j)
-    for (int i : summary.completed)
-      inputs[j].push_back(static_cast<double>(plan.values[static_cast<std::size_t>(i)][j]));
-  for (const auto& y : outputs) {
-    OutputSummary s;
+  summary.used.resize(output_count);
+  summary.outputs.resize(output_count);
+  for (std::size_t o = 0; o < output_count; ++o) {
+    OutputSummary& s = summary.outputs[o];
+    std::vector<double> y;
+    for (int i : summary.completed) {
+      if (!represents_distribution(plan.file, i)) continue;
+      const double v = samples[static_cast<std::size_t>(i)].outputs[o];
+      // A NaN would leave the sort without an order and the ranks without meaning.
+      if (!std::isfinite(v)) {
+        ++s.not_finite;
+        continue;
+      }
+      summary.used[o].push_back(i);
+      y.push_back(v);
+    }
     s.completed = static_cast<int>(y.size());
     s.mean = mean(y);
     s.p05 = percentile(y, 0.05);
@@ -138,9 +147,31 @@ SweepSummary summarise(const SweepPlan& plan, std::size_t output_count,
     s.p95 = percentile(y, 0.95);
     s.min = percentile(y, 0.0);
     s.max = percentile(y, 1.0);
-    summary.outputs.push_back(s);
   }
-  summary.prcc = partial_rank_correlations(inputs, outputs);
+  // The coefficients of outputs that rest on the same samples are formed together.
+  summary.prcc.assign(output_count, std::vector<std::optional<double>>(plan.file.inputs.size()));
+  std::vector<bool> done(output_count, false);
+  for (std::size_t o = 0; o < output_count; ++o) {
+    if (done[o]) continue;
+    const std::vector<int>& rows = summary.used[o];
+    std::vector<std::size_t> group;
+    for (std::size_t m = o; m < output_count; ++m)
+      if (!done[m] && summary.used[m] == rows) {
+        group.push_back(m);
+        done[m] = true;
+      }
+    std::vector<std::vector<double>> inputs(plan.file.inputs.size());
+    for (std::size_t j = 0; j < inputs.size(); ++j)
+      for (int i : rows)
+        inputs[j].push_back(static_cast<double>(plan.values[static_cast<std::size_t>(i)][j]));
+    std::vector<std::vector<double>> outputs;
+    for (std::size_t m : group) {
+      outputs.emplace_back();
+      for (int i : rows) outputs.back().push_back(samples[static_cast<std::size_t>(i)].outputs[m]);
+    }
+    const auto prcc = partial_rank_correlations(inputs, outputs);
+    for (std::size_t g = 0; g < group.size(); ++g) summary.prcc[group[g]] = prcc[g];
+  }
   return summary;
 }
 
@@ -149,13 +180,18 @@ std::vector<std::filesystem::path> write_sweep_results(const SweepPlan& plan,
                                                        const std::vector<SampleResult>& samples,
                                                        const std::filesystem::path& out) {
   const SweepSummary summary = summarise(plan, outputs.size(), samples);
+  const SweepAnalysis analysis = analyse(plan, outputs.size(), samples, summary);
   std::filesystem::create_directories(out);
-  const std::vector<std::filesystem::path> paths = {out / "summary.csv", out / "samples.csv",
-                                                    out / "sensitivity.csv", out / "sweep.html"};
+  std::vector<std::filesystem::path> paths = {out / "summary.csv", out / "samples.csv",
+                                              out / "sensitivity.csv", out / "sweep.html"};
   write_text(paths[0], summary_csv(outputs, summary));
   write_text(paths[1], samples_csv(plan, outputs, samples));
-  write_text(paths[2], sensitivity_csv(plan, outputs, summary));
-  write_text(paths[3], sweep_page(plan, outputs, samples, summary));
+  write_text(paths[2], sensitivity_csv(plan, outputs, summary, analysis));
+  write_text(paths[3], sweep_page(plan, outputs, samples, summary, analysis));
+  for (const auto& [name, text] : analysis_files(plan, outputs, analysis)) {
+    paths.push_back(out / name);
+    write_text(paths.back(), text);
+  }
   return paths;
 }
 

@@ -23,17 +23,22 @@
 namespace kem::sweep {
 
 struct OutputSummary {
-  int completed = 0;
+  int completed = 0;   // the values the statistics rest on
+  int not_finite = 0;  // completed samples whose value is not a finite number, left out
   double mean = 0.0, p05 = 0.0, p50 = 0.0, p95 = 0.0, min = 0.0, max = 0.0;
 };
 
 struct SweepSummary {
   std::vector<int> completed;                            // indices of the completed samples
+  std::vector<std::vector<int>> used;                    // [output] the samples of its statistics
   std::vector<OutputSummary> outputs;                    // per output
   std::vector<std::vector<std::optional<double>>> prcc;  // [output][input]
 };
 
-// samples[i] is the result of sample i (0-based), for every sample of the plan.
+// samples[i] is the result of sample i (0-based), for every sample of the plan. An output's
+// statistics and coefficients use the completed samples whose value of it is finite (of a
+// variance-based design, the runs of its two base matrices, which follow the inputs'
+// distributions).
 SweepSummary summarise(const SweepPlan& plan, std::size_t output_count,
                        const std::vector<SampleResult>& samples);
 // The inputs with a defined coefficient, by decreasing magnitude (ties in input order).

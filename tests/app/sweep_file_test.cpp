@@ -121,6 +121,9 @@ TEST(SweepFile, FaultsNameTheFileTheLineAndTheKey) {
       {__LINE__,
        in + "name = \"wind_speed\"\ndistribution = \"normal\"\nmean = 3\nsd = 1\nsdev = 2\n",
        "sweep.toml: line 10, key \"sdev\": is not a key of a normal input"},
+      // A misspelt parameter is named, not reported as the one it stands for.
+      {__LINE__, in + "name = \"wind_speed\"\ndistribution = \"normal\"\nmean = 3\nsdev = 1\n",
+       "sweep.toml: line 9, key \"sdev\": is not a key of a normal input"},
       {__LINE__, in + "name = \"wind_speed\"\ndistribution = \"gaussian\"\nmean = 3\nsd = 1\n",
        "sweep.toml: line 7, key \"distribution\": unknown distribution \"gaussian\" (one of "
        "uniform, log-uniform, normal, log-normal, triangular)"},
@@ -187,6 +190,157 @@ TEST(SweepFile, FaultsNameTheFileTheLineAndTheKey) {
       EXPECT_TRUE(message.starts_with(r.message)) << message;
     else
       EXPECT_EQ(message, r.message);
+  }
+}
+
+// Two inputs of the small site, on lines 5-9 and 10-15.
+constexpr std::string_view kTwoInputs =
+    "[[input]]\nname = \"wind_speed\"\ndistribution = \"uniform\"\nmin = 1\nmax = 2\n"
+    "[[input]]\nname = \"kd_aquifer\"\nnuclide = \"SR-90\"\ndistribution = \"uniform\"\n"
+    "min = 1\nmax = 2\n";
+
+TEST(SweepFile, CorrelationsAndTheAnalysisAreRead) {
+  const SweepFile f = parse(std::string(kHeader) + std::string(kTwoInputs) +
+                            "[[input]]\nname = \"hydraulic_conductivity\"\n"
+                            "distribution = \"uniform\"\nmin = 1\nmax = 2\n"
+                            "[[correlation]]\ninputs = [\"kd_aquifer(SR-90)\", \"wind_speed\"]\n"
+                            "rank = -0.6\n");
+  ASSERT_EQ(f.correlations.size(), 1u);
+  EXPECT_EQ(f.correlations[0].first, 0);
+  EXPECT_EQ(f.correlations[0].second, 1);
+  EXPECT_EQ(f.correlations[0].rank, -0.6);
+  EXPECT_EQ(f.analysis.method, AnalysisMethod::lhs);
+  EXPECT_EQ(f.runs(), 10);
+  const Matrix target = target_rank_correlation(f);
+  EXPECT_EQ(target(1, 0), -0.6);
+  EXPECT_EQ(target(2, 0), 0.0);
+  EXPECT_EQ(target(2, 2), 1.0);
+
+  struct Row {
+    int line;
+    std::string analysis;
+    AnalysisMethod method;
+    int runs;
+  };
+  const Row rows[] = {
+      {__LINE__, "[analysis]\nmethod = \"sobol\"\nbootstrap = 50\n", AnalysisMethod::sobol, 40},
+      {__LINE__, "[analysis]\nmethod = \"morris\"\nlevels = 6\n", AnalysisMethod::morris, 30},
+      {__LINE__, "[analysis]\nmethod = \"lhs\"\n", AnalysisMethod::lhs, 10},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    const SweepFile a = parse(std::string(kHeader) + std::string(kTwoInputs) + r.analysis);
+    EXPECT_EQ(a.analysis.method, r.method);
+    EXPECT_EQ(a.runs(), r.runs);
+    EXPECT_EQ(plan_sweep(a).samples(), r.runs);
+  }
+}
+
+TEST(SweepFile, CorrelationAndAnalysisFaultsNameTheLineAndTheKey) {
+  const std::string h = std::string(kHeader) + std::string(kTwoInputs);
+  const std::string c = h + "[[correlation]]\n";  // on line 16
+  const std::string third =
+      "[[input]]\nname = \"hydraulic_conductivity\"\ndistribution = \"uniform\"\n"
+      "min = 1\nmax = 2\n";  // lines 16-20
+  struct Row {
+    int line;
+    std::string text;
+    std::string message;
+  };
+  const Row rows[] = {
+      {__LINE__, c + "inputs = [\"wind_speed\", \"kd_aquifer(SR-90)\"]\nrank = 1.0\n",
+       "sweep.toml: line 18, key \"rank\": must lie strictly between -1 and 1"},
+      {__LINE__, c + "inputs = [\"wind_speed\", \"kd_aquifer(SR-91)\"]\nrank = 0.5\n",
+       "sweep.toml: line 17, key \"inputs\": \"kd_aquifer(SR-91)\" is not an input of the sweep "
+       "file (inputs are named as \"kd_aquifer(SR-90)\")"},
+      {__LINE__, c + "inputs = [\"wind_speed\", \"wind_speed\"]\nrank = 0.5\n",
+       "sweep.toml: line 17, key \"inputs\": names the same input twice"},
+      {__LINE__, c + "inputs = [\"wind_speed\"]\nrank = 0.5\n",
+       "sweep.toml: line 17, key \"inputs\": must be a list of two inputs"},
+      {__LINE__, c + "inputs = [\"wind_speed\", \"kd_aquifer(SR-90)\"]\n",
+       "sweep.toml: line 16, key \"rank\": is missing"},
+      {__LINE__, c + "inputs = [\"wind_speed\", \"kd_aquifer(SR-90)\"]\nrank = 0.5\nrnak = 1\n",
+       "sweep.toml: line 19, key \"rnak\": is not a key of a correlation"},
+      {__LINE__,
+       c + "inputs = [\"wind_speed\", \"kd_aquifer(SR-90)\"]\nrank = 0.5\n" +
+           "[[correlation]]\ninputs = [\"kd_aquifer(SR-90)\", \"wind_speed\"]\nrank = 0.2\n",
+       "sweep.toml: line 19, key \"inputs\": the correlation of these inputs is given already at "
+       "line 16"},
+      // Strong correlations of a with b and of a with c cannot go with a strong negative
+      // one of b with c.
+      {__LINE__,
+       h + third + "[[correlation]]\ninputs = [\"wind_speed\", \"kd_aquifer(SR-90)\"]\n" +
+           "rank = 0.9\n[[correlation]]\ninputs = [\"wind_speed\", \"hydraulic_conductivity\"]\n" +
+           "rank = 0.9\n[[correlation]]\n" +
+           "inputs = [\"kd_aquifer(SR-90)\", \"hydraulic_conductivity\"]\nrank = -0.9\n",
+       "sweep.toml: line 21, key \"rank\": the rank correlations cannot hold together (their "
+       "matrix is not positive definite): wind_speed and kd_aquifer(SR-90) (0.9, line 21), "
+       "wind_speed and hydraulic_conductivity (0.9, line 24), kd_aquifer(SR-90) and "
+       "hydraulic_conductivity (-0.9, line 27)"},
+      {__LINE__,
+       h + "[analysis]\nmethod = \"sobol\"\n" +
+           "[[correlation]]\ninputs = [\"wind_speed\", \"kd_aquifer(SR-90)\"]\nrank = 0.5\n",
+       "sweep.toml: line 18, key \"correlation\": correlated inputs need the lhs method; the sobol "
+       "method takes independent inputs"},
+      {__LINE__, h + "[analysis]\nmethod = \"fast\"\n",
+       "sweep.toml: line 17, key \"method\": unknown method \"fast\" (one of lhs, sobol, morris)"},
+      {__LINE__, h + "[analysis]\nmethod = \"morris\"\nlevels = 5\n",
+       "sweep.toml: line 18, key \"levels\": must be an even number from 2 to 100"},
+      {__LINE__, h + "[analysis]\nlevels = 4\n",
+       "sweep.toml: line 17, key \"levels\": is a key of the morris method only"},
+      {__LINE__, h + "[analysis]\nmethod = \"lhs\"\nbootstrp = 4\n",
+       "sweep.toml: line 18, key \"bootstrp\": is not a key of [analysis]"},
+      {__LINE__,
+       "deck = \"KEM.INP\"\nsamples = 30000\nseed = 1\n\n" + std::string(kTwoInputs) +
+           "[analysis]\nmethod = \"sobol\"\n",
+       "sweep.toml: line 2, key \"samples\": 30000 base samples of 2 inputs make more than 100000 "
+       "runs"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    EXPECT_EQ(fault(r.text), r.message);
+  }
+}
+
+TEST(SweepFile, DistributionsReachingOutsideTheFieldsDomainAreWarnedOf) {
+  struct Row {
+    int line;
+    std::string input;
+    std::string warning;  // "" for none
+  };
+  const std::string w = "sweep.toml: line 5: ";
+  const Row rows[] = {
+      // A normal Kd truncated only above still reaches below zero.
+      {__LINE__,
+       "name = \"kd_aquifer\"\nnuclide = \"SR-90\"\ndistribution = \"normal\"\nmean = 2\n"
+       "sd = 1\nupper = 5\n",
+       w + "kd_aquifer(SR-90): the distribution admits values below 0, outside the field's "
+           "domain (0 or more); samples there stop the model (bound it with lower or upper)"},
+      {__LINE__,
+       "name = \"kd_aquifer\"\nnuclide = \"SR-90\"\ndistribution = \"normal\"\nmean = 2\n"
+       "sd = 1\nlower = 0\n",
+       ""},
+      {__LINE__, "name = \"wind_speed\"\ndistribution = \"log-normal\"\nlog_mean = 1\nlog_sd = 1\n",
+       ""},
+      {__LINE__,
+       "name = \"wind_toward_population_fraction\"\ndistribution = \"uniform\"\nmin = 0.5\n"
+       "max = 1.5\n",
+       w + "wind_toward_population_fraction: the distribution admits values above 1, outside "
+           "the field's domain (0 to 1); samples there stop the model (bound it with lower or "
+           "upper)"},
+      {__LINE__, "name = \"wind_speed\"\ndistribution = \"uniform\"\nmin = -1\nmax = 1\n",
+       w + "wind_speed: the distribution admits values below 0, outside the field's domain (0 or "
+           "more); samples there stop the model (bound it with lower or upper)"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    const SweepFile f = parse(std::string(kHeader) + "[[input]]\n" + r.input);
+    if (r.warning.empty()) {
+      EXPECT_TRUE(f.warnings.empty());
+    } else {
+      ASSERT_EQ(f.warnings.size(), 1u);
+      EXPECT_EQ(f.warnings[0], r.warning);
+    }
   }
 }
 
