@@ -18,8 +18,10 @@ install(TARGETS kem_shared kem_static EXPORT kemTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/include/kem/kem.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kem)
+# A program that links the static library neither imports nor exports (KEM_API).
+target_compile_definitions(kem_static INTERFACE KEM_STATIC)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/kem/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kem
+  FILES_MATCHING PATTERN "*.h")
 install(TARGETS kem RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The tool finds them at ${KEM_CLIMATE_RELATIVE_TO_TOOL} from its own directory.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/climate/

@@ -155,7 +155,11 @@ ResultsTables with_effects(ResultsTables results, const std::filesystem::path& r
   std::optional<Table> effects = read_effects(run_directory);
   if (!effects) return results;
   std::vector<Table> tables = results.tables();
-  tables.push_back(std::move(*effects));
+  // Beside the other tables of the report years, after their last.
+  auto at = tables.end();
+  for (auto it = tables.begin(); it != tables.end(); ++it)
+    if (it->name == "nuclide_genetic_risk") at = it + 1;
+  tables.insert(at, std::move(*effects));
   return ResultsTables(results.run(), std::move(tables));
 }
 

@@ -23,8 +23,8 @@ Table parse_effects(std::string_view text, std::string_view file_name = "KEM.EFF
 // wrote none (no record, or a record of a version without the file).
 std::optional<Table> read_effects(const std::filesystem::path& run_directory);
 
-// `results` with the effects table of `run_directory` added after its own tables, when the
-// run wrote one.
+// `results` with the effects table of `run_directory` placed after the report years' own
+// tables (nuclide_genetic_risk), when the run wrote one.
 ResultsTables with_effects(ResultsTables results, const std::filesystem::path& run_directory);
 
 }  // namespace kem::app

@@ -1,12 +1,9 @@
 #ifndef KEM_KEM_H
 #define KEM_KEM_H
-/* One assessment of a contaminated soil site: reads KEM.INP, writes KEM.OUT and KEM.GRP. */
+/* One assessment of a contaminated soil site: reads KEM.INP, writes KEM.OUT and KEM.GRP.
+   C++ programs also get the in-memory API: kem/deck.h, kem/run.h, kem/results.h. */
 
-#if defined(_WIN32)
-#define KEM_API __declspec(dllexport)
-#else
-#define KEM_API __attribute__((visibility("default")))
-#endif
+#include "kem/export.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -25,26 +22,14 @@ KEM_API void dkem(void);
 #include <utility>
 #include <vector>
 
+#include "kem/deck.h"
+#include "kem/outcome.h"
+#include "kem/results.h"
+#include "kem/run.h"
+#include "kem/run_record.h"
+#include "kem/version.h"
+
 namespace kem {
-
-enum class Outcome {
-  completed,     // the run went to its end
-  fatal_stop,    // the model stopped; message is its standard-output text
-  input_error,   // unreadable input; message names the file, line and field
-  output_error,  // KEM.OUT or KEM.GRP could not be written, or the directory is in use by
-                 // another run; message names the file with its directory and the reason
-};
-
-/* What a completed run gives the command-line tool's summary line. */
-struct RunSummary {
-  int simulation_years = 0;
-  int nuclide_count = 0;
-  /* The grand total of health effects of the report's summary of health impacts (after the
-     daughter in-growth correction): the population effects plus those of the residual. */
-  double grand_total_health_effects = 0.0;
-  std::filesystem::path report;  /* KEM.OUT */
-  std::filesystem::path results; /* KEM.GRP */
-};
 
 struct RunResult {
   RunResult() = default;

@@ -13,10 +13,15 @@ struct RunUnits {
   // The shipped regional climate files, read when the run directory lacks the one the
   // deck names (the deck check's); empty: the run directory only.
   std::filesystem::path shipped_climate;
+  // The report and the results file stay in memory: they are never opened, and nothing is
+  // written in `directory` (the in-memory run of the library's API).
+  bool in_memory = false;
   records::InputUnit deck;      // "KEM.INP"
   records::OutputUnit report;   // "KEM.OUT"
   records::OutputUnit results;  // "KEM.GRP"
-  records::InputUnit climate;   // the climate file of the infiltration model
+  // The climate file of the infiltration model. A caller that has its bytes already opens
+  // it (open_text, under the name the deck asks for) and the run reads those.
+  records::InputUnit climate;
 };
 
 }  // namespace kem

@@ -130,7 +130,9 @@ void read_climate_file(const std::filesystem::path& directory, int climate_optio
 
   report.write(kHeading, {});
   const ClimateFileChoice choice = climate_file_for(climate_option);
-  climate.open(directory / choice.file_name, std::string(choice.file_name));
+  // Given as data by the run's caller, or read from the directory.
+  if (!climate.is_open() || climate.display_name() != choice.file_name)
+    climate.open(directory / choice.file_name, std::string(choice.file_name));
   report.write(kFileLine, {choice.label});
 
   std::array<records::Target, kMonths> month_targets{

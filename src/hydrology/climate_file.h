@@ -32,7 +32,8 @@ std::filesystem::path climate_directory_for(const std::filesystem::path& directo
                                             int climate_option);
 
 // Writes the heading of the infiltration calculations, opens the climate file of the
-// option in `directory` on `climate`, reads and echoes its records and closes it. The
+// option in `directory` on `climate` (unless `climate` holds that file open already, given
+// as data), reads and echoes its records and closes it. The
 // rainfall stays in tenths of mm per hour as read. A missing file, a file that ends
 // before its end record, a field that cannot be read or a rainfall record whose month or
 // day lies outside the calendar is an InputError.

@@ -91,6 +91,7 @@ void OutputUnit::write(const Format& format, std::span<const Value> values) {
     }
   }
   lines_written_ += render(format, values, buffer_);
+  if (discarding_) buffer_.clear();
   if (fd_ >= 0 && buffer_.size() >= kFlushSize) flush();
 }
 

@@ -67,6 +67,10 @@ class OutputUnit {
   // Records ended so far: the line number of the last record written (1-based).
   int lines_written() const { return lines_written_; }
 
+  // A unit never opened whose records no one reads (the report of an in-memory run that
+  // is not kept): each write statement's records are counted, then dropped.
+  void discard_records() { discarding_ = true; }
+
   // Everything written so far and still buffered (tests and in-memory use).
   const std::string& buffer() const { return buffer_; }
   const std::filesystem::path& path() const { return path_; }
@@ -87,6 +91,7 @@ class OutputUnit {
   OutputUnit* guard_report_ = nullptr;  // the report that a refused value is told in
   WriteContext* context_ = nullptr;     // the shared context of a guarded unit
   WriteContext own_context_;
+  bool discarding_ = false;      // records are counted and dropped
   bool deferring_ = false;       // the report: stops of refused values wait
   std::string deferred_reason_;  // the report: the first refusal while deferring
   int deferred_line_ = 0;        // and the line of its error line

@@ -15,6 +15,7 @@
 #include "records/sha256.h"
 #include "run/effects_file.h"
 #include "run/model_state.h"
+#include "run/run_in_directory.h"
 #include "run/run_record.h"
 #include "run/run_sequence.h"
 
@@ -70,8 +71,10 @@ const char* outcome_name(Outcome outcome) {
   return "output error";
 }
 
-// One run; `deck` holds the bytes of KEM.INP when its caller has read them.
-RunResult run_in(const std::filesystem::path& directory, std::optional<std::string> deck) {
+// One run; `deck` holds the bytes of KEM.INP when its caller has read them, `climate`
+// the climate file when its caller has it, and `kept` receives the run record.
+RunResult run_in(const std::filesystem::path& directory, std::optional<std::string> deck,
+                 const ClimateFile* climate = nullptr, RunRecord* kept = nullptr) {
   RunResult result;
   // One run at a time in a directory: a second is refused before it touches a file.
   records::DirectoryLock lock;
@@ -82,6 +85,7 @@ RunResult run_in(const std::filesystem::path& directory, std::optional<std::stri
   auto state = reset_model_state();
   RunUnits units;
   units.directory = directory;
+  if (climate != nullptr) units.climate.open_text(climate->text, climate->name);
   try {
     // The deck is read once; the record's digest is of the bytes the run reads.
     if (!deck) deck = records::read_input_file(directory / "KEM.INP", "KEM.INP");
@@ -134,10 +138,16 @@ RunResult run_in(const std::filesystem::path& directory, std::optional<std::stri
     units.results.withdraw_tail();
     units.results.abandon();
   }
+  if (kept != nullptr) *kept = record;
   return result;
 }
 
 }  // namespace
+
+RunResult run_in_directory(const std::filesystem::path& directory, std::string deck,
+                           const ClimateFile* climate, RunRecord& record) {
+  return run_in(directory, std::move(deck), climate, &record);
+}
 
 RunResult run_assessment(const std::filesystem::path& directory) {
   return run_in(directory, std::nullopt);

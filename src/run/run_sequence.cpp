@@ -44,8 +44,10 @@ void start_up(ModelState& state, RunUnits& units, StartUpProblems* kept) {
   // deck ends the run before the report and the results file are touched.
   if (!units.deck.is_open()) units.deck.open(units.directory / "KEM.INP", "KEM.INP");
   if (kept == nullptr) {
-    units.report.open(units.directory / "KEM.OUT", "KEM.OUT");
-    units.results.open(units.directory / "KEM.GRP", "KEM.GRP");
+    if (!units.in_memory) {
+      units.report.open(units.directory / "KEM.OUT", "KEM.OUT");
+      units.results.open(units.directory / "KEM.GRP", "KEM.GRP");
+    }
     // No value that is not finite is ever written by a run.
     units.report.guard_against_non_finite(units.report);
     units.results.guard_against_non_finite(units.report);

@@ -1,6 +1,6 @@
-#include "results/utf8_text.h"
+#include "records/utf8_text.h"
 
-namespace kem::app {
+namespace kem::records {
 
 bool is_utf8(std::string_view bytes) {
   std::size_t i = 0;
@@ -50,4 +50,4 @@ std::string utf8_text(std::string_view bytes) {
   return text;
 }
 
-}  // namespace kem::app
+}  // namespace kem::records
