@@ -2,14 +2,17 @@
 
 #include "deck/deck_checks.h"
 #include "deck/deck_copy.h"
+#include "deck/named_input_error.h"
 #include "deck/nuclide_cards.h"
 #include "deck/run_wide_cards.h"
 #include "deck/run_wide_echo.h"
 
 namespace kem {
 
-void read_input_deck(records::InputUnit& deck, records::OutputUnit& report, DeckValues& values,
-                     SlotTable& slots, Layers& layers, std::vector<DeckProblem>* kept) {
+namespace {
+
+void read_cards(records::InputUnit& deck, records::OutputUnit& report, DeckValues& values,
+                SlotTable& slots, Layers& layers, std::vector<DeckProblem>* kept) {
   copy_deck(deck, report);
 
   read_control_cards(deck, values);
@@ -47,6 +50,19 @@ void read_input_deck(records::InputUnit& deck, records::OutputUnit& report, Deck
   values.active_layer_soil_mass = values.soil_bulk_density * layers.geometry.active_soil_depth *
                                   values.contaminated_area * 1000.0f;
   read_nuclide_cards(deck, report, values, slots, layers, kept);
+}
+
+}  // namespace
+
+void read_input_deck(records::InputUnit& deck, records::OutputUnit& report, DeckValues& values,
+                     SlotTable& slots, Layers& layers, std::vector<DeckProblem>* kept) {
+  try {
+    read_cards(deck, report, values, slots, layers, kept);
+  } catch (const InputError& error) {
+    // The message names the card and field; the report keeps what was written.
+    throw named_input_error(error, deck.lines(), values.nuclide_count,
+                            values.application_years > 0);
+  }
 }
 
 }  // namespace kem

@@ -25,6 +25,32 @@ struct FatalStop : std::runtime_error {
 // The message names the file, the line and, for a field, its columns and text.
 struct InputError : std::runtime_error {
   explicit InputError(const std::string& message) : std::runtime_error(message) {}
+  // A field that cannot be read, with its place kept apart so that a reader that knows
+  // what stands there can name it: the message is "<file>: line <line>, columns
+  // <first>-<last>: <reason>".
+  InputError(const std::string& file_, int line_, int first_column_, int last_column_,
+             const std::string& reason_)
+      : std::runtime_error(file_ + ": line " + std::to_string(line_) + ", columns " +
+                           std::to_string(first_column_) + "-" + std::to_string(last_column_) +
+                           ": " + reason_),
+        file(file_),
+        line(line_),
+        first_column(first_column_),
+        last_column(last_column_),
+        reason(reason_) {}
+
+  // A file that ends before a record it must hold: "<file>: line <line>: <reason>".
+  InputError(const std::string& file_, int line_, const std::string& reason_)
+      : std::runtime_error(file_ + ": line " + std::to_string(line_) + ": " + reason_),
+        file(file_),
+        line(line_),
+        reason(reason_) {}
+
+  std::string file;      // empty when the error has no line
+  int line = 0;          //!< 1-based
+  int first_column = 0;  //!< 1-based; 0 when the error is not a field's
+  int last_column = 0;
+  std::string reason;  // "cannot read "40O." as a number"
 };
 
 // An output the run cannot write (a full disk, a directory at its name): the message names

@@ -155,9 +155,8 @@ class ReadFields {
     column_ = 0;
   }
   [[noreturn]] void fail(std::size_t width) const {
-    throw InputError(display_name_ + ": line " + std::to_string(next_) + ", columns " +
-                     std::to_string(column_ + 1) + "-" + std::to_string(column_ + width) + ": " +
-                     why_);
+    throw InputError(display_name_, static_cast<int>(next_), static_cast<int>(column_ + 1),
+                     static_cast<int>(column_ + width), why_);
   }
   [[noreturn]] void wrong_target(const char* what) const {
     throw std::invalid_argument("format \"" + std::string(format_.text()) + "\": " + what);
@@ -186,8 +185,7 @@ bool InputUnit::read(const Format& format, std::span<const Target> targets) {
 void InputUnit::read_required(const Format& format, std::span<const Target> targets,
                               std::string_view what) {
   if (!read(format, targets))
-    throw InputError(display_name_ + ": line " + std::to_string(lines_.size() + 1) + ": " +
-                     std::string(what));
+    throw InputError(display_name_, static_cast<int>(lines_.size() + 1), std::string(what));
 }
 
 }  // namespace kem::records

@@ -3,6 +3,7 @@
 // leaching option that a run meets in its first year. Each phase hands over its problems
 // with the place they lie in: the deck's line and the columns of the field at fault, or
 // the file the deck names.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -12,10 +13,13 @@
 #include <vector>
 
 #include "deck/deck_fields.h"
+#include "deck/deck_places.h"
 #include "deck/deck_problem.h"
 #include "deck/deck_reader.h"
+#include "deck/deck_structure.h"
 #include "deck/leaching_option.h"
 #include "deck/mass_numbers.h"
+#include "deck/named_input_error.h"
 #include "deck/occupancy_factor.h"
 #include "ground/run_units.h"
 #include "hydrology/climate_file.h"
@@ -40,31 +44,39 @@ std::string trimmed(std::string_view s) {
   return std::string(s.substr(first, last - first + 1));
 }
 
-// The deck's text of columns first..last of a line (blanks beyond a short line).
-std::string columns_text(const std::vector<std::string>& deck_lines, int line, int first,
-                         int last) {
-  if (line < 1 || static_cast<std::size_t>(line) > deck_lines.size()) return {};
-  const std::string& text = deck_lines[static_cast<std::size_t>(line - 1)];
-  const auto from = static_cast<std::size_t>(first - 1);
-  if (from >= text.size()) return {};
-  return trimmed(std::string_view(text).substr(from, static_cast<std::size_t>(last - first + 1)));
-}
+// The deck's lines and the layout the reader read them with.
+struct DeckText {
+  std::vector<std::string> lines;
+  int nuclide_count = 0;
+  bool application_mode = false;
+};
 
-// A problem as the check lists it: at its deck line and columns with the deck's text
-// there, or under the name of the file it concerns.
-std::string located(const std::vector<std::string>& deck_lines, const DeckProblem& problem) {
+// A problem as the check lists it: at its deck line and columns, naming the card and the
+// field there, with the deck's text, or under the name of the file it concerns.
+std::string located(const DeckText& deck, const DeckProblem& problem) {
   if (!problem.file.empty()) return problem.file + ": " + problem.text;
   const int line = problem.line;
   const int first = problem.first_column;
   const int last = problem.last_column;
+  std::string named =
+      place_phrase(deck.lines, deck.nuclide_count, deck.application_mode, line, first, last);
+  if (!named.empty()) named += ": ";
   return std::string(kDeckName) + ": line " + std::to_string(line) + ", columns " +
-         std::to_string(first) + "-" + std::to_string(last) + ": \"" +
-         columns_text(deck_lines, line, first, last) + "\": " + problem.text;
+         std::to_string(first) + "-" + std::to_string(last) + ": " + named + "\"" +
+         trimmed(columns_text(deck.lines, line, first, last)) + "\": " + problem.text;
 }
 
-void add_located(const std::vector<std::string>& deck_lines,
-                 const std::vector<DeckProblem>& problems, std::vector<std::string>& to) {
-  for (const DeckProblem& problem : problems) to.push_back(located(deck_lines, problem));
+void add_located(const DeckText& deck, const std::vector<DeckProblem>& problems,
+                 std::vector<std::string>& to) {
+  for (const DeckProblem& problem : problems) to.push_back(located(deck, problem));
+}
+
+std::string located(const StructureFinding& finding) {
+  std::string text = std::string(kDeckName) + ": line " + std::to_string(finding.line);
+  if (finding.first_column > 0)
+    text += ", columns " + std::to_string(finding.first_column) + "-" +
+            std::to_string(finding.last_column);
+  return text + ": " + finding.text;
 }
 
 std::vector<std::string> deck_lines_of(records::InputUnit& deck) {
@@ -115,9 +127,11 @@ DeckCheck check_deck(const std::filesystem::path& directory,
   RunUnits units;
   units.directory = directory;
   units.shipped_climate = climate_directory;
-  std::vector<std::string> deck_lines;
+  DeckText deck;
+  std::vector<std::string>& deck_lines = deck.lines;
   StartUpProblems kept;
   std::vector<std::string> stops;  // a stop no phase handed a problem over for
+  std::string input_error;
   try {
     units.deck.open(directory / kDeckName, std::string(kDeckName));
     deck_lines = deck_lines_of(units.deck);
@@ -129,10 +143,25 @@ DeckCheck check_deck(const std::filesystem::path& directory,
                              !kept.climate_problems.empty() || !kept.stream_problems.empty();
     if (!handed_over) stops.push_back(std::string(kDeckName) + ": " + stop.reason);
   } catch (const InputError& error) {
-    check.problems.emplace_back(error.what());
+    input_error = error.what();
   }
   units.climate.close();
   units.deck.close();
+  deck.nuclide_count = state->deck.nuclide_count;
+  deck.application_mode = state->deck.application_years > 0;
+  // The deck counted by its structure first: a missing card or a wrong count explains
+  // what the reader meets after it.
+  const std::vector<StructureFinding> structure =
+      deck_lines.empty() ? std::vector<StructureFinding>{}
+                         : deck_structure(deck_lines, deck.nuclide_count, deck.application_mode);
+  for (const StructureFinding& finding : structure)
+    if (finding.problem) check.problems.push_back(located(finding));
+  if (!input_error.empty()) {
+    // Its own account of the layout is listed above.
+    if (const std::size_t at = input_error.find(kOutOfStep); at != std::string::npos)
+      input_error.resize(at);
+    check.problems.push_back(input_error);
+  }
   if (kept.deck_read) {
     check.site = site_of(*state);
     if (!check.site->climate_file.empty()) {
@@ -141,25 +170,31 @@ DeckCheck check_deck(const std::filesystem::path& directory,
           check.site->climate_file;
     }
   }
-  add_located(deck_lines, kept.deck_problems, check.problems);
-  add_located(deck_lines, kept.dispersion.problems, check.problems);
-  add_located(deck_lines, kept.climate_problems, check.problems);
-  add_located(deck_lines, kept.stream_problems, check.problems);
+  add_located(deck, kept.deck_problems, check.problems);
+  add_located(deck, kept.dispersion.problems, check.problems);
+  add_located(deck, kept.climate_problems, check.problems);
+  add_located(deck, kept.stream_problems, check.problems);
   check.problems.insert(check.problems.end(), stops.begin(), stops.end());
   // The leaching option stops a run in its first year; the check finds it at once, for
   // any deck the start-up got past its dispersion settings with.
   if (kept.deck_read && kept.dispersion.problems.empty() &&
       !is_leaching_option(state->deck.leaching_option)) {
-    check.problems.push_back(located(
-        deck_lines, field_problem(deck_field("leaching_option"), "INVALID LEACHING PARAMETER")));
+    check.problems.push_back(
+        located(deck, field_problem(deck_field("leaching_option"), "INVALID LEACHING PARAMETER")));
   }
-  add_located(deck_lines, kept.dispersion.warnings, check.warnings);
-  // Warnings about every deck the reader got as far as its nuclide cards with.
-  if (state->deck.nuclide_count >= 1 && state->deck.nuclide_count <= kMaxNuclides) {
+  add_located(deck, kept.dispersion.warnings, check.warnings);
+  // Warnings about every deck the reader got as far as its nuclide cards with, read in
+  // step with its layout (out of step, each card is read as another and the warnings would
+  // be about the wrong fields).
+  const bool in_step = std::none_of(structure.begin(), structure.end(),
+                                    [](const StructureFinding& f) { return f.problem; });
+  if (in_step && state->deck.nuclide_count >= 1 && state->deck.nuclide_count <= kMaxNuclides) {
     const std::vector<std::string> warnings =
         deck_warnings(deck_lines, state->deck.nuclide_count, state->deck.application_years > 0);
     check.warnings.insert(check.warnings.end(), warnings.begin(), warnings.end());
   }
+  for (const StructureFinding& finding : structure)
+    if (!finding.problem) check.warnings.push_back(located(finding));
   return check;
 }
 

@@ -59,11 +59,15 @@ TEST(CheckWarnings, DecayConstantsFarFromTheLibraryShowTheHalfLifeTheyImply) {
   };
   const Row rows[] = {
       {__LINE__, "0.14", "CO-60",
-       "warning: KEM.INP: line 32, columns 11-20: \"0.14\": decay_constant of CO-60 reads as "
+       "warning: KEM.INP: line 32, columns 11-20: nuclide card B1 (decay, solubility, retention) "
+       "of nuclide 1, CO-60, field decay_constant (1/yr): \"0.14\": decay_constant of CO-60 reads "
+       "as "
        "0.14 1/yr, a half-life of 4.95105 years: 6.5 % from the nuclide library's 0.131495 1/yr "
        "(ln 2 / half-life of 5.2713 years)\n"},
       {__LINE__, "0.", "CO-60",
-       "warning: KEM.INP: line 32, columns 11-20: \"0.\": decay_constant of CO-60 reads as 0 "
+       "warning: KEM.INP: line 32, columns 11-20: nuclide card B1 (decay, solubility, retention) "
+       "of nuclide 1, CO-60, field decay_constant (1/yr): \"0.\": decay_constant of CO-60 reads as "
+       "0 "
        "1/yr, no decay: 100.0 % from the nuclide library's 0.131495 1/yr (ln 2 / half-life of "
        "5.2713 years)\n"},
       {__LINE__, "0.1327", "CO-60", ""},  // 0.9 % apart

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -19,6 +20,7 @@
 #include "cli/run_command.h"
 #include "deck/deck_fields.h"
 #include "kem/kem.h"
+#include "support/input_error_match.h"
 #include "support/test_support.h"
 
 namespace kem::app {
@@ -213,7 +215,14 @@ TEST(KemTool, RunThatStopsGivesTheModelsMessagesAndStatus) {
     std::string stop_line = row.stop_line;
     if (const std::size_t at = stop_line.find("DIR"); at != std::string::npos)
       stop_line.replace(at, 3, dir.string());
-    EXPECT_EQ(run.err, read_file(expected / "stderr") + stop_line);
+    const std::string want = read_file(expected / "stderr");
+    if (run.status == 2) {
+      // An input error: the reference line's place and reason, the card and field named.
+      EXPECT_TRUE(test::keeps_place_and_reason(run.err, want.substr(0, want.find('\n'))));
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+    } else {
+      EXPECT_EQ(run.err, want + stop_line);
+    }
   }
   // In the working directory the report is named as it stands there.
   const fs::path dir = test::prepare_reference_case("bad_count");
@@ -293,9 +302,12 @@ TEST(KemCheck, ListsEveryFailedSiteCheckWithLineAndColumns) {
   const CliRun check = kem_tool({"check", dir.string()});
   EXPECT_EQ(check.status, 1);
   EXPECT_EQ(check.out,
-            "KEM.INP: line 12, columns 11-20: \"-5\": LENGTH PARALLEL TO AQUIFER MUST BE POSITIVE\n"
-            "KEM.INP: line 17, columns 11-20: \"0\": WIND VELOCITY MUST BE POSITIVE\n"
-            "KEM.INP: line 15, columns 21-30: \"-1\": AQUIFER THICKNESS MUST BE POSITIVE\n"
+            "KEM.INP: line 12, columns 11-20: card 12 (site), field length_parallel (m): \"-5\": "
+            "LENGTH PARALLEL TO AQUIFER MUST BE POSITIVE\n"
+            "KEM.INP: line 17, columns 11-20: card 17 (atmosphere), field wind_speed (m/s): \"0\": "
+            "WIND VELOCITY MUST BE POSITIVE\n"
+            "KEM.INP: line 15, columns 21-30: card 15 (aquifer), field aquifer_thickness (m): "
+            "\"-1\": AQUIFER THICKNESS MUST BE POSITIVE\n"
             "kem check: 3 problems found in " +
                 dir.string() + "\n");
   // The check wrote nothing; the run stops on the same lines.
@@ -330,23 +342,31 @@ TEST(KemCheck, ProblemsOfEachKind) {
   const Row rows[] = {
       {__LINE__,
        test::prepare_reference_case("bad_count"),
-       {"KEM.INP: line 2, columns 6-10: \"0\": INVALID NUMBER OF NUCLIDES"}},
-      // The unreadable field: the run's own message.
+       {"KEM.INP: line 2, columns 6-10: card 2 (control integers), field nuclide_count "
+        "(nuclides): \"0\": INVALID NUMBER OF NUCLIDES"}},
+      // The unreadable field: the run's own message, naming the card and the field.
       {__LINE__,
        test::prepare_reference_case("bad_number"),
-       {lines_of(read_file(test::reference_case("bad_number") / "expected" / "stderr")).at(0)}},
+       {"KEM.INP: line 32, columns 21-30: nuclide card B2 (distribution coefficients) of nuclide "
+        "1, RA-226, field kd_waste (mL/g): cannot read \"40O.\" as a number; expected a number "
+        "such as 0.35, 40. or 3.0E+06; a letter O stands where a zero belongs: did you mean "
+        "\"400.\"?"}},
       {__LINE__, no_deck, {"KEM.INP: cannot open the file"}},
       {__LINE__,
        deck_directory("check-years", {}, {{"simulation_years", 1}}),
-       {"KEM.INP: line 2, columns 1-5: \"1\": INVALID NUMBER OF SIMULATION YEARS"}},
+       {"KEM.INP: line 2, columns 1-5: card 2 (control integers), field simulation_years "
+        "(years): \"1\": INVALID NUMBER OF SIMULATION YEARS"}},
       {__LINE__,
        deck_directory("check-leaching", {}, {{"leaching_option", 4}}),
-       {"KEM.INP: line 2, columns 11-15: \"4\": INVALID LEACHING PARAMETER"}},
+       {"KEM.INP: line 2, columns 11-15: card 2 (control integers), field leaching_option (no "
+        "unit): \"4\": INVALID LEACHING PARAMETER"}},
       {__LINE__,
        deck_directory("check-stability", {}, {{"stability_class", 9}}),
-       {"KEM.INP: line 28, columns 66-70: \"9\": UNDEFINED ATMOSPHERIC DISPERSION FACTOR",
-        "warning: KEM.INP: line 28, columns 61-70: \"1    9\": INVALID COMBINATION OF IT= 1AND "
-        "IS= 9"}},
+       {"KEM.INP: line 28, columns 66-70: card 28 (inhalation, population and dispersion), field "
+        "stability_class (no unit): \"9\": UNDEFINED ATMOSPHERIC DISPERSION FACTOR",
+        "warning: KEM.INP: line 28, columns 61-70: card 28 (inhalation, population and "
+        "dispersion), fields dispersion_option and stability_class: \"1    9\": INVALID "
+        "COMBINATION OF IT= 1AND IS= 9"}},
       // The infiltration model on the user's climate file, which is missing.
       {__LINE__,
        deck_directory("check-user-climate", {{"deep_infiltration_fraction", 0.0f}},

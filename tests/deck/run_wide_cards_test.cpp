@@ -335,10 +335,19 @@ TEST(UnreadableDeck, ADeckThatEndsEarlyNamesTheMissingCard) {
       {__LINE__, 27,
        "KEM.INP: line 28: the deck ends before card 28 (inhalation, population and "
        "dispersion)"},
-      {__LINE__, 29, "KEM.INP: line 30: the deck ends before the inventory card of nuclide 2"},
-      {__LINE__, 34, "KEM.INP: line 35: the deck ends before the property cards of nuclide 2"},
-      {__LINE__, 41, "KEM.INP: line 42: the deck ends before the risk cards of nuclide 2"},
-      {__LINE__, 43, "KEM.INP: line 44: the deck ends before the risk cards of nuclide 2"},
+      // A nuclide card: which card of which nuclide, by the name of its inventory card.
+      {__LINE__, 29,
+       "KEM.INP: line 30: the deck ends before nuclide card A (inventories, inventory mode) of "
+       "nuclide 2"},
+      {__LINE__, 34,
+       "KEM.INP: line 35: the deck ends before nuclide card B2 (distribution coefficients) of "
+       "nuclide 2, CS-137"},
+      {__LINE__, 41,
+       "KEM.INP: line 42: the deck ends before nuclide card C2 (cancer incidence risk factors) "
+       "of nuclide 2, CS-137"},
+      {__LINE__, 43,
+       "KEM.INP: line 44: the deck ends before nuclide card C4 (external exposure coefficients) "
+       "of nuclide 2, CS-137"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
@@ -355,7 +364,10 @@ TEST(UnreadableDeck, AFieldThatIsNotANumberNamesItsLineColumnsAndText) {
   builder.set("input_bottom_layer_thickness", "1.2.3");
   auto run = read_deck(builder.text(), "bad-field");
   EXPECT_EQ(run->ending, DeckRun::Ending::input_error);
-  EXPECT_EQ(run->message, "KEM.INP: line 12, columns 21-30: cannot read \"1.2.3\" as a number");
+  EXPECT_EQ(run->message,
+            "KEM.INP: line 12, columns 21-30: card 12 (site), field input_bottom_layer_thickness "
+            "(m): cannot read \"1.2.3\" as a number; expected a number such as 0.35, 40. or "
+            "3.0E+06");
 }
 
 TEST(UnusedFields, ItemsTheModelDoesNotUseAreReadButChangeNothing) {

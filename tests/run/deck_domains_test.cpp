@@ -192,7 +192,13 @@ TEST(DeckDomains, EachBrokenValueStopsTheRunWithItsLineAndKemCheckNamesItsPlace)
     EXPECT_EQ(check.status, 1);
     ASSERT_EQ(check.out.size(), 2u) << joined(check.out);
     const std::string& problem = check.out[0];
-    EXPECT_TRUE(problem.starts_with(std::string("KEM.INP: ") + row.place + ": \"")) << problem;
+    // The place, then the card and the field that stand there, then the deck's text.
+    const std::string place = std::string("KEM.INP: ") + row.place + ": ";
+    EXPECT_TRUE(problem.starts_with(place)) << problem;
+    EXPECT_TRUE(problem.substr(place.size()).starts_with("card ") ||
+                problem.substr(place.size()).starts_with("nuclide card "))
+        << problem;
+    EXPECT_NE(problem.find(", field"), std::string::npos) << problem;
     EXPECT_TRUE(problem.ends_with(std::string("\": ") + row.error)) << problem;
     EXPECT_TRUE(check.out[1].starts_with("kem check: 1 problem found in ")) << check.out[1];
   }
@@ -265,7 +271,8 @@ TEST(DeckDomains, EveryRuleBrokenAtOnceIsListedInDeckOrder) {
   ASSERT_EQ(check.out.size(), expected.size() + 1) << joined(check.out);
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_TRUE(check.out[i].starts_with("KEM.INP: " + expected[i].first + ": \"")) << check.out[i];
+    EXPECT_TRUE(check.out[i].starts_with("KEM.INP: " + expected[i].first + ": ")) << check.out[i];
+    EXPECT_NE(check.out[i].find(", field"), std::string::npos) << check.out[i];
     EXPECT_TRUE(check.out[i].ends_with("\": " + expected[i].second)) << check.out[i];
   }
   EXPECT_EQ(check.out.back(),

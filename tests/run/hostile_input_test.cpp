@@ -196,11 +196,15 @@ std::vector<Row> hostile_rows() {
        kStop, error_line("INVALID NUMBER OF NUCLIDES"), false, false},
       // Card 1 takes bytes 0-9, card 2 begins with the bytes 11-15.
       {__LINE__, "binary-deck", "small_site", [](F& f) { f.deck = binary_bytes(); }, bad, 2,
-       "KEM.INP: line 2, columns 1-5: cannot read \"\\x0b\\x0c\\x0d\\x0e\\x0f\" as a number",
+       "KEM.INP: line 2, columns 1-5: card 2 (control integers), field simulation_years (years): "
+       "cannot read \"\\x0b\\x0c\\x0d\\x0e\\x0f\" as a number; expected a whole number such as "
+       "25",
        kNoFurther, false, false},
       {__LINE__, "cut-deck", "small_site", deck([](auto& d) { return first_lines(d, 39); }), bad, 2,
-       "KEM.INP: line 40: the deck ends before the property cards of nuclide 3", kNoFurther, false,
-       false},
+       "KEM.INP: line 40: the deck ends before nuclide card B3 (transfer coefficients) of nuclide "
+       "3, "
+       "TC-99",
+       kNoFurther, false, false},
       // Lines wider than the cards, and CR LF line ends, read as the plain deck does.
       // A lone CR ends no line: the deck is one long title card.
       {__LINE__, "cr-only-deck", "small_site",
@@ -226,16 +230,21 @@ std::vector<Row> hostile_rows() {
        climate([](auto& c) { return widened(c, 10000); }), ok, 0, "", kNoFurther, true, false},
       // Numbers beyond single precision, and one that underflows to zero.
       {__LINE__, "width-1e40", "small_site", field(12, 1, 10, "1E40"), bad, 2,
-       "KEM.INP: line 12, columns 1-10: cannot read \"1E40\" as a number: it lies outside the "
-       "range of single precision",
+       "KEM.INP: line 12, columns 1-10: card 12 (site), field contamination_width (m): cannot read "
+       "\"1E40\" as a number: it lies outside the range of single precision; expected a number "
+       "such as 0.35, 40. or 3.0E+06",
        kNoFurther, false, false},
       {__LINE__, "precipitation-minus-1e40", "small_site", field(22, 1, 10, "-1E40"), bad, 2,
-       "KEM.INP: line 22, columns 1-10: cannot read \"-1E40\" as a number: it lies outside the "
-       "range of single precision",
+       "KEM.INP: line 22, columns 1-10: card 22 (surface water), field annual_precipitation "
+       "(m/yr): "
+       "cannot read \"-1E40\" as a number: it lies outside the range of single precision; "
+       "expected a number such as 0.35, 40. or 3.0E+06",
        kNoFurther, false, false},
       {__LINE__, "risk-factor-1e40", "small_site", field(41, 12, 11, "1.0E40"), bad, 2,
-       "KEM.INP: line 41, columns 12-22: cannot read \"1.0E40\" as a number: it lies outside the "
-       "range of single precision",
+       "KEM.INP: line 41, columns 12-22: nuclide card C1 (fatal cancer risk factors) of nuclide 1, "
+       "CO-60, field risk_factor_fatal_cancer_ingestion (per Bq): cannot read \"1.0E40\" as a "
+       "number: it lies outside the range of single precision; expected a number with a decimal "
+       "point and an exponent such as 1.1600E-06",
        kNoFurther, false, false},
       {__LINE__, "sunshine-1e40", "climate_model", climate_field(1, 1, 5, "1E40"), bad, 2,
        "INFIL.INP: line 1, columns 1-5: cannot read \"1E40\" as a number: it lies outside the "
@@ -273,22 +282,36 @@ std::vector<Row> hostile_rows() {
        false},
       // Fields with two decimal points, exponents without digits, other stray characters.
       {__LINE__, "two-points", "small_site", field(13, 21, 10, "1.2.3"), bad, 2,
-       "KEM.INP: line 13, columns 21-30: cannot read \"1.2.3\" as a number", kNoFurther, false,
-       false},
+       "KEM.INP: line 13, columns 21-30: card 13 (site), field hydraulic_conductivity (m/yr): "
+       "cannot "
+       "read \"1.2.3\" as a number; expected a number such as 0.35, 40. or 3.0E+06",
+       kNoFurther, false, false},
       {__LINE__, "exponent-letter-only", "small_site", field(14, 1, 10, "1.5E"), bad, 2,
-       "KEM.INP: line 14, columns 1-10: cannot read \"1.5E\" as a number", kNoFurther, false,
-       false},
+       "KEM.INP: line 14, columns 1-10: card 14 (infiltration-model soil), field "
+       "top_layer_permeability (m/h): cannot read \"1.5E\" as a number; expected a number such as "
+       "0.35, 40. or 3.0E+06",
+       kNoFurther, false, false},
       {__LINE__, "exponent-sign-only", "small_site", field(14, 11, 10, "2.0E+"), bad, 2,
-       "KEM.INP: line 14, columns 11-20: cannot read \"2.0E+\" as a number", kNoFurther, false,
-       false},
+       "KEM.INP: line 14, columns 11-20: card 14 (infiltration-model soil), field slope_length "
+       "(m): "
+       "cannot read \"2.0E+\" as a number; expected a number such as 0.35, 40. or 3.0E+06",
+       kNoFurther, false, false},
       {__LINE__, "bare-exponent-sign", "small_site", field(14, 21, 10, "1.5-"), bad, 2,
-       "KEM.INP: line 14, columns 21-30: cannot read \"1.5-\" as a number", kNoFurther, false,
-       false},
+       "KEM.INP: line 14, columns 21-30: card 14 (infiltration-model soil), field gravity_porosity "
+       "(no unit): cannot read \"1.5-\" as a number; expected a number such as 0.35, 40. or "
+       "3.0E+06",
+       kNoFurther, false, false},
       {__LINE__, "tab-in-field", "small_site", field(15, 1, 10, "1.\t5"), bad, 2,
-       "KEM.INP: line 15, columns 1-10: cannot read \"1.\\x095\" as a number", kNoFurther, false,
-       false},
+       "KEM.INP: line 15, columns 1-10: card 15 (aquifer), field waste_to_aquifer_distance (m): "
+       "cannot read \"1.\\x095\" as a number; expected a number such as 0.35, 40. or 3.0E+06; a "
+       "tab character stands in the "
+       "field: the columns are counted in characters, so write blanks",
+       kNoFurther, false, false},
       {__LINE__, "integer-with-point", "small_site", field(3, 11, 5, "5."), bad, 2,
-       "KEM.INP: line 3, columns 11-15: cannot read \"5.\" as a number", kNoFurther, false, false},
+       "KEM.INP: line 3, columns 11-15: card 3 (release schedule), field release_end_year (year): "
+       "cannot read \"5.\" as a number; expected a whole number such as 25; a whole number takes "
+       "no decimal point: did you mean \"5\"?",
+       kNoFurther, false, false},
       // Climate files cut short or with records outside the calendar.
       {__LINE__, "climate-without-end", "climate_model",
        climate([](auto& c) { return first_lines(c, 129); }), bad, 2,

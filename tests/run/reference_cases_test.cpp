@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kem/kem.h"
+#include "support/input_error_match.h"
 #include "support/test_support.h"
 
 namespace kem {
@@ -50,7 +51,10 @@ TEST_P(ReferenceCase, MatchesExpectedFilesByteForByte) {
     EXPECT_EQ(first.message + "\n", test::read_file(expected / "stdout"));
   }
   if (status == 2) {
-    EXPECT_EQ(first.message + "\n", test::read_file(expected / "stderr"));
+    // The message may name the card and field beside the reference line's place and reason.
+    const std::string want = test::read_file(expected / "stderr");
+    EXPECT_TRUE(test::keeps_place_and_reason(first.message, want.substr(0, want.find('\n'))));
+    EXPECT_EQ(first.message.find('\n'), std::string::npos);
     return;  // after an input error only the status and the message are comparable
   }
   const std::string out = test::read_file(dir / "KEM.OUT");
