@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "sweep/random.h"
 #include "sweep/small_matrix.h"
@@ -71,6 +72,57 @@ double prcc_degrees_of_freedom(int n, int k) {
   return static_cast<double>(n) - 2.0 - static_cast<double>(k - 1);
 }
 
+namespace {
+
+// A column's values in ascending order, cut into runs of equal values: the ranks of any
+// resample follow from how often each sample was drawn, without sorting again.
+struct SortedColumn {
+  std::vector<std::size_t> order;
+  std::vector<std::size_t> group_end;  // one past the last position of each run
+};
+
+SortedColumn sorted_column(const std::vector<double>& x) {
+  SortedColumn c;
+  c.order.resize(x.size());
+  std::iota(c.order.begin(), c.order.end(), std::size_t{0});
+  std::stable_sort(c.order.begin(), c.order.end(),
+                   [&](std::size_t l, std::size_t r) { return x[l] < x[r]; });
+  for (std::size_t at = 0; at < x.size();) {
+    std::size_t end = at + 1;
+    while (end < x.size() && x[c.order[end]] == x[c.order[at]]) ++end;
+    c.group_end.push_back(end);
+    at = end;
+  }
+  return c;
+}
+
+// The rank, less the mean rank (n + 1) / 2, that each sample's draws take in the resample
+// of multiplicities `count` (ties share their mean rank).
+void centred_resample_ranks(const SortedColumn& c, const std::vector<int>& count,
+                            std::vector<double>& rank) {
+  const double middle = (static_cast<double>(c.order.size()) + 1.0) / 2.0;
+  double below = 0.0;
+  std::size_t at = 0;
+  for (std::size_t end : c.group_end) {
+    double m = 0.0;
+    for (std::size_t p = at; p < end; ++p) m += static_cast<double>(count[c.order[p]]);
+    const double shared = below + (m + 1.0) / 2.0 - middle;
+    for (std::size_t p = at; p < end; ++p) rank[c.order[p]] = shared;
+    below += m;
+    at = end;
+  }
+}
+
+// The sum over the resample of the product of two centred rank columns.
+double weighted_dot(const std::vector<double>& x, const std::vector<double>& y,
+                    const std::vector<std::size_t>& drawn, const std::vector<int>& count) {
+  double sum = 0.0;
+  for (std::size_t i : drawn) sum += static_cast<double>(count[i]) * x[i] * y[i];
+  return sum;
+}
+
+}  // namespace
+
 std::vector<RankIntervals> bootstrap_rank_intervals(const std::vector<std::vector<double>>& inputs,
                                                     const std::vector<std::vector<double>>& outputs,
                                                     int replicates, double level,
@@ -85,29 +137,52 @@ std::vector<RankIntervals> bootstrap_rank_intervals(const std::vector<std::vecto
   if (m == 0 || replicates < 1) return result;
   const std::size_t n = outputs.front().size();
   if (n < k + 2) return result;
+  std::vector<SortedColumn> input_columns, output_columns;
+  for (const auto& x : inputs) input_columns.push_back(sorted_column(x));
+  for (const auto& y : outputs) output_columns.push_back(sorted_column(y));
   // [output][input] -> the replicates' values
   std::vector<std::vector<std::vector<double>>> prcc(m, std::vector<std::vector<double>>(k));
   std::vector<std::vector<std::vector<double>>> srrc(m, std::vector<std::vector<double>>(k));
   Xoshiro256 rng(seed);
-  std::vector<std::size_t> pick(n);
-  std::vector<double> column(n);
+  std::vector<int> count(n);
+  std::vector<std::size_t> drawn;
+  std::vector<std::vector<double>> x_rank(k, std::vector<double>(n));
+  std::vector<double> y_rank(n);
+  Matrix c(k + 1);
   for (int b = 0; b < replicates; ++b) {
-    for (std::size_t i = 0; i < n; ++i) pick[i] = static_cast<std::size_t>(rng.below(n));
-    std::vector<std::vector<double>> columns;
-    columns.reserve(k + 1);
+    // The draws, in the same order as a resample built one pick at a time.
+    std::fill(count.begin(), count.end(), 0);
+    for (std::size_t i = 0; i < n; ++i) ++count[static_cast<std::size_t>(rng.below(n))];
+    drawn.clear();
+    for (std::size_t i = 0; i < n; ++i)
+      if (count[i] > 0) drawn.push_back(i);
+    for (std::size_t j = 0; j < k; ++j) centred_resample_ranks(input_columns[j], count, x_rank[j]);
+    std::vector<double> size(k + 1);
     bool ok = true;
-    for (const auto& x : inputs) {
-      for (std::size_t i = 0; i < n; ++i) column[i] = x[pick[i]];
-      columns.push_back(ranks(column));
-      ok = ok && varies(columns.back());
+    for (std::size_t i = 0; i < k; ++i) {
+      size[i] = std::sqrt(weighted_dot(x_rank[i], x_rank[i], drawn, count));
+      ok = ok && size[i] > 0.0;
     }
     if (!ok) continue;
-    columns.emplace_back();
+    for (std::size_t i = 0; i < k; ++i) {
+      c(i, i) = 1.0;
+      for (std::size_t j = i + 1; j < k; ++j) {
+        const double v = weighted_dot(x_rank[i], x_rank[j], drawn, count) / (size[i] * size[j]);
+        c(i, j) = v;
+        c(j, i) = v;
+      }
+    }
+    c(k, k) = 1.0;
     for (std::size_t o = 0; o < m; ++o) {
-      for (std::size_t i = 0; i < n; ++i) column[i] = outputs[o][pick[i]];
-      columns.back() = ranks(column);
-      if (!varies(columns.back())) continue;
-      const RankRegression r = fit(correlation_matrix(columns), k);
+      centred_resample_ranks(output_columns[o], count, y_rank);
+      size[k] = std::sqrt(weighted_dot(y_rank, y_rank, drawn, count));
+      if (!(size[k] > 0.0)) continue;
+      for (std::size_t i = 0; i < k; ++i) {
+        const double v = weighted_dot(x_rank[i], y_rank, drawn, count) / (size[i] * size[k]);
+        c(i, k) = v;
+        c(k, i) = v;
+      }
+      const RankRegression r = fit(c, k);
       for (std::size_t j = 0; j < k; ++j) {
         if (r.prcc[j]) prcc[o][j].push_back(*r.prcc[j]);
         if (r.srrc[j]) srrc[o][j].push_back(*r.srrc[j]);

@@ -213,6 +213,47 @@ TEST(SweepAnalyses, RankRegressionOfALinearModelGivesItsStandardisedCoefficients
   EXPECT_GT(intervals[0].prcc[3]->high, 0.0);
 }
 
+TEST(SweepAnalyses, BootstrapIntervalsAreThoseOfResamplesRankedAfresh) {
+  // Values with ties, so that the shared ranks of repeated draws count.
+  const int n = 40;
+  auto x = lhs_columns(n, 3, 8);
+  for (auto& c : x)
+    for (double& v : c) v = std::round(v * 8.0);
+  std::vector<double> y;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+    y.push_back(std::round(3.0 * x[0][i] - x[1][i] + 4.0 * x[2][i] * x[2][i] / 8.0));
+  const int replicates = 60;
+  const auto fast = bootstrap_rank_intervals(x, {y}, replicates, 0.9, 5);
+  // The same draws, each resample built and ranked one pick at a time.
+  Xoshiro256 rng(5);
+  std::vector<std::vector<double>> prcc(3), srrc(3);
+  for (int b = 0; b < replicates; ++b) {
+    std::vector<std::size_t> pick(static_cast<std::size_t>(n));
+    for (auto& p : pick) p = static_cast<std::size_t>(rng.below(static_cast<std::uint64_t>(n)));
+    std::vector<std::vector<double>> xr(3);
+    std::vector<double> yr;
+    for (std::size_t j = 0; j < 3; ++j) {
+      std::vector<double> c;
+      for (std::size_t p : pick) c.push_back(x[j][p]);
+      xr[j] = ranks(c);
+    }
+    for (std::size_t p : pick) yr.push_back(y[p]);
+    const RankRegression r = rank_regression(xr, ranks(yr));
+    for (std::size_t j = 0; j < 3; ++j) {
+      if (r.prcc[j]) prcc[j].push_back(*r.prcc[j]);
+      if (r.srrc[j]) srrc[j].push_back(*r.srrc[j]);
+    }
+  }
+  for (std::size_t j = 0; j < 3; ++j) {
+    SCOPED_TRACE(j);
+    ASSERT_TRUE(fast[0].prcc[j] && fast[0].srrc[j]);
+    EXPECT_NEAR(fast[0].prcc[j]->low, percentile(prcc[j], 0.05), 1e-9);
+    EXPECT_NEAR(fast[0].prcc[j]->high, percentile(prcc[j], 0.95), 1e-9);
+    EXPECT_NEAR(fast[0].srrc[j]->low, percentile(srrc[j], 0.05), 1e-9);
+    EXPECT_NEAR(fast[0].srrc[j]->high, percentile(srrc[j], 0.95), 1e-9);
+  }
+}
+
 TEST(SweepAnalyses, RankRegressionWithoutMeaningIsUndefined) {
   const auto x = lhs_columns(30, 2, 4);
   std::vector<std::vector<double>> xr = {ranks(x[0]), ranks(x[1])};
