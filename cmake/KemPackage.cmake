@@ -26,6 +26,9 @@ install(TARGETS kem RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The tool finds them at ${KEM_CLIMATE_RELATIVE_TO_TOOL} from its own directory.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/climate/
   DESTINATION ${CMAKE_INSTALL_DATADIR}/kem/climate)
+# The nuclide library of the examples' values (kem deck add-nuclide --library).
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/nuclides/
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/kem/nuclides)
 
 install(EXPORT kemTargets NAMESPACE kem:: DESTINATION ${KEM_CMAKE_DIR})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/kemConfig.cmake.in

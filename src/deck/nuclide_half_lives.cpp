@@ -5,10 +5,14 @@
 namespace kem {
 namespace {
 
-// Half-lives from the evaluated nuclear data tables; a deck's decay constant of the
-// nuclide is ln 2 / half-life (half-lives in years of 365.25 days).
+// Half-lives of the evaluated source below; a deck's decay constant of the nuclide is
+// ln 2 / half-life (half-lives in years of 365.25 days). data/nuclides/illustrative.toml
+// takes its half-lives from this table (tools/gen-nuclide-library.py).
+constexpr std::string_view kHalfLifeSource =
+    "ENSDF (Evaluated Nuclear Structure Data File) half-lives, as tabulated by NuDat "
+    "(National Nuclear Data Center)";
 constexpr std::string_view kSource = "ln 2 / half-life";
-constexpr std::array<NuclideHalfLife, 38> kHalfLives = {{
+constexpr std::array<NuclideHalfLife, 50> kHalfLives = {{
     {"H-3", 12.32, kSource},      {"C-14", 5700.0, kSource},    {"CL-36", 3.01e5, kSource},
     {"CO-60", 5.2713, kSource},   {"NI-59", 7.6e4, kSource},    {"NI-63", 101.2, kSource},
     {"SR-90", 28.79, kSource},    {"NB-94", 2.03e4, kSource},   {"TC-99", 2.111e5, kSource},
@@ -21,7 +25,11 @@ constexpr std::array<NuclideHalfLife, 38> kHalfLives = {{
     {"U-238", 4.468e9, kSource},  {"NP-237", 2.144e6, kSource}, {"PU-238", 87.7, kSource},
     {"PU-239", 2.411e4, kSource}, {"PU-240", 6561.0, kSource},  {"PU-241", 14.29, kSource},
     {"PU-242", 3.75e5, kSource},  {"AM-241", 432.6, kSource},   {"AM-243", 7370.0, kSource},
-    {"CM-243", 29.1, kSource},    {"CM-244", 18.1, kSource},
+    {"CM-243", 29.1, kSource},    {"CM-244", 18.1, kSource},    {"NA-22", 2.6018, kSource},
+    {"KR-85", 10.739, kSource},   {"SE-79", 3.27e5, kSource},   {"ZR-93", 1.61e6, kSource},
+    {"PD-107", 6.5e6, kSource},   {"SN-126", 2.30e5, kSource},  {"AG-108M", 438.0, kSource},
+    {"BA-133", 10.551, kSource},  {"EU-152", 13.517, kSource},  {"PO-210", 0.37886, kSource},
+    {"AC-227", 21.772, kSource},  {"AM-242M", 141.0, kSource},
 }};
 
 std::string_view trimmed(std::string_view s) {
@@ -31,6 +39,10 @@ std::string_view trimmed(std::string_view s) {
 }
 
 }  // namespace
+
+std::string_view half_life_source() {
+  return kHalfLifeSource;
+}
 
 std::span<const NuclideHalfLife> nuclide_half_lives() {
   return kHalfLives;

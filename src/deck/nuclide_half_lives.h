@@ -14,6 +14,8 @@ struct NuclideHalfLife {
   std::string_view source;
 };
 
+// The evaluated source of the half-lives, named.
+std::string_view half_life_source();
 // Every nuclide of the library.
 std::span<const NuclideHalfLife> nuclide_half_lives();
 // The nuclide of that name (blanks around it ignored), or none.
