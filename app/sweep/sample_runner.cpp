@@ -13,6 +13,8 @@
 #include "kem/kem.h"
 #include "records/new_file.h"
 #include "results/results_file.h"
+#include "sweep/block_queue.h"
+#include "sweep/memory_run.h"
 #include "sweep/progress_bar.h"
 
 namespace kem::sweep {
@@ -66,42 +68,89 @@ std::filesystem::path sample_directory(const std::filesystem::path& out, int sam
   return out / "samples" / number;
 }
 
+namespace {
+
+// The outcome of a run as the sweep names it; a fatal stop by its reason and its line in
+// the report of that run (which a kept sample's directory holds).
+void take_outcome(const RunResult& run, SampleResult& result) {
+  switch (run.outcome) {
+    case Outcome::completed:
+      result.outcome = SampleOutcome::completed;
+      break;
+    case Outcome::fatal_stop:
+      result.outcome = SampleOutcome::fatal_stop;
+      result.message = app::stop_reason_text(run, "KEM.OUT");
+      break;
+    case Outcome::input_error:
+      result.outcome = SampleOutcome::input_error;
+      result.message = run.message;
+      break;
+    case Outcome::output_error:
+      result.outcome = SampleOutcome::failed;
+      result.message = run.message;
+      break;
+  }
+}
+
+// The sample's deck and climate file written into its directory and run there, as
+// `kem run` runs a directory; the outputs read back from its KEM.GRP.
+SampleResult run_in_directory(const SweepPlan& plan, const std::vector<OutputDef>& outputs,
+                              const ClimateSupply& climate, const std::filesystem::path& out,
+                              int sample) {
+  SampleResult result;
+  const std::filesystem::path dir = sample_directory(out, sample, plan.samples());
+  // --out itself may be the user's (a link to a scratch disk); what the sweep makes in it
+  // are directories of its own. Other threads or ranks may make them at the same moment.
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  make_own_directory(dir.parent_path());
+  make_own_directory(dir);
+  for (std::string_view stale : {"KEM.OUT", "KEM.GRP"}) std::filesystem::remove(dir / stale);
+  write_file(dir / "KEM.INP", plan.deck_text(sample));
+  if (climate.found && sample_needs_climate(plan, sample))
+    write_file(dir / climate.file_name, climate.bytes);
+  const RunResult run = run_assessment(dir);
+  take_outcome(run, result);
+  if (result.outcome == SampleOutcome::completed)
+    result.outputs = extract_outputs(outputs, app::read_results(dir));
+  return result;
+}
+
+SampleResult run_held_in_memory(const SweepPlan& plan, const std::vector<OutputDef>& outputs,
+                                int sample) {
+  SampleResult result;
+  const MemoryRun run = run_in_memory(plan.deck_text(sample), plan.file.base.path.parent_path(),
+                                      app::climate_data_directory());
+  take_outcome(run.result, result);
+  if (result.outcome == SampleOutcome::completed)
+    result.outputs = extract_outputs(outputs, app::parse_results(run.results_text, run.info));
+  return result;
+}
+
+}  // namespace
+
+std::optional<KeepSamples> keep_samples_named(std::string_view name) {
+  if (name == "none") return KeepSamples::none;
+  if (name == "failed") return KeepSamples::failed;
+  if (name == "all") return KeepSamples::all;
+  return std::nullopt;
+}
+
+bool sample_kept(KeepSamples keep, SampleOutcome outcome) {
+  return keep == KeepSamples::all ||
+         (keep == KeepSamples::failed && outcome != SampleOutcome::completed);
+}
+
 SampleResult run_sample(const SweepPlan& plan, const std::vector<OutputDef>& outputs,
-                        const ClimateSupply& climate, const std::filesystem::path& out,
-                        int sample) {
+                        const ClimateSupply& climate, const std::filesystem::path& out, int sample,
+                        KeepSamples keep) {
   SampleResult result;
   try {
-    const std::filesystem::path dir = sample_directory(out, sample, plan.samples());
-    // --out itself may be the user's (a link to a scratch disk); what the sweep makes in it
-    // are directories of its own. Other threads or ranks may make them at the same moment.
-    std::error_code ec;
-    std::filesystem::create_directories(out, ec);
-    make_own_directory(dir.parent_path());
-    make_own_directory(dir);
-    for (std::string_view stale : {"KEM.OUT", "KEM.GRP"}) std::filesystem::remove(dir / stale);
-    write_file(dir / "KEM.INP", plan.deck_text(sample));
-    if (climate.found && sample_needs_climate(plan, sample))
-      write_file(dir / climate.file_name, climate.bytes);
-    const RunResult run = run_assessment(dir);
-    switch (run.outcome) {
-      case Outcome::completed:
-        result.outputs = extract_outputs(outputs, app::read_results(dir));
-        result.outcome = SampleOutcome::completed;
-        break;
-      case Outcome::fatal_stop:
-        // The reason, with its line in the sample's report, rather than the stop message.
-        result.outcome = SampleOutcome::fatal_stop;
-        result.message = app::stop_reason_text(run, "KEM.OUT");
-        break;
-      case Outcome::input_error:
-        result.outcome = SampleOutcome::input_error;
-        result.message = run.message;
-        break;
-      case Outcome::output_error:
-        result.outcome = SampleOutcome::failed;
-        result.message = run.message;
-        break;
-    }
+    if (keep == KeepSamples::all) return run_in_directory(plan, outputs, climate, out, sample);
+    result = run_held_in_memory(plan, outputs, sample);
+    // A sample that did not complete is run again where the user can look at it.
+    if (sample_kept(keep, result.outcome))
+      result = run_in_directory(plan, outputs, climate, out, sample);
   } catch (const std::exception& e) {
     result = {};
     result.outcome = SampleOutcome::failed;
@@ -124,7 +173,7 @@ std::vector<SampleResult> run_samples(const SweepPlan& plan, const std::vector<O
     for (;;) {
       const std::size_t i = next.fetch_add(1);
       if (i >= indices.size()) return;
-      results[i] = run_sample(plan, outputs, climate, out, indices[i]);
+      results[i] = run_sample(plan, outputs, climate, out, indices[i], options.keep);
       {
         const std::lock_guard lock(mutex);
         ++done;
@@ -148,6 +197,23 @@ std::vector<SampleResult> run_samples(const SweepPlan& plan, const std::vector<O
   }
   bar.finish();
   return results;
+}
+
+void run_queue(const SweepPlan& plan, const std::vector<OutputDef>& outputs,
+               const std::filesystem::path& out, BlockQueue& queue,
+               std::vector<SampleResult>& results, int jobs, KeepSamples keep,
+               std::atomic<int>& done) {
+  const ClimateSupply climate = climate_supply(plan.file.base, app::climate_data_directory());
+  const auto work = [&] {
+    for (SampleRange block = queue.take(); block.count > 0; block = queue.take()) {
+      for (int i = block.first; i < block.first + block.count; ++i) {
+        results[static_cast<std::size_t>(i)] = run_sample(plan, outputs, climate, out, i, keep);
+        done.fetch_add(1);
+      }
+    }
+  };
+  std::vector<std::jthread> pool;
+  for (int t = 0; t < std::max(1, jobs); ++t) pool.emplace_back(work);
 }
 
 }  // namespace kem::sweep

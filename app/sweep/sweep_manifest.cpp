@@ -14,6 +14,7 @@
 #include "sweep/climate_supply.h"
 #include "sweep/sample_runner.h"
 #include "sweep/sweep_analysis.h"
+#include "sweep/sweep_part.h"
 
 namespace kem::sweep {
 namespace {
@@ -50,6 +51,7 @@ void clear_earlier_sweep(const fs::path& out, bool force) {
       earlier = earlier || fs::exists(fs::symlink_status(out / name, ec));
     for (const char* name : kAnalysisFileNames)
       earlier = earlier || fs::exists(fs::symlink_status(out / name, ec));
+    earlier = earlier || fs::exists(fs::symlink_status(out / kPartFileName, ec));
     if (earlier)
       throw app::ToolError("kem sweep: " + out.string() +
                                " holds the files of a sweep without a manifest (" + kManifestName +
@@ -88,9 +90,13 @@ void clear_earlier_sweep(const fs::path& out, bool force) {
   ::unlink(manifest_path.c_str());
 }
 
+std::vector<std::string> sweep_result_names() {
+  return {std::begin(kResultNames), std::end(kResultNames)};
+}
+
 void write_manifest(const fs::path& out, const fs::path& sweep_file, const SweepPlan& plan,
-                    bool complete) {
-  std::vector<std::string> files(std::begin(kResultNames), std::end(kResultNames));
+                    bool complete, const SweepWrites& writes) {
+  std::vector<std::string> files = writes.files;
   // The analyses' files, by the design and whether the inputs are correlated.
   for (std::string& name : analysis_file_names(plan.file)) files.push_back(std::move(name));
   std::vector<std::string> directories;
@@ -98,8 +104,7 @@ void write_manifest(const fs::path& out, const fs::path& sweep_file, const Sweep
   std::string climate_name;
   if (const std::optional<SiteSummary> site = read_site(plan.deck_text(0)); site)
     climate_name = site->climate_file;
-  const fs::path samples_dir = out / "samples";
-  for (int i = 0; i < plan.samples(); ++i) {
+  for (int i : writes.samples) {
     const fs::path dir = sample_directory(out, i, plan.samples());
     const std::string relative = fs::path(dir).lexically_relative(out).string();
     directories.push_back(relative);
@@ -108,7 +113,7 @@ void write_manifest(const fs::path& out, const fs::path& sweep_file, const Sweep
     if (!climate_name.empty() && sample_needs_climate(plan, i))
       files.push_back(relative + "/" + climate_name);
   }
-  directories.push_back("samples");
+  if (!writes.samples.empty()) directories.push_back("samples");
   nlohmann::json manifest = {
       {"kem_version", KEM_VERSION},
       {"sweep_file", sweep_file.string()},

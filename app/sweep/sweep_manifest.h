@@ -20,10 +20,22 @@ inline constexpr const char* kManifestName = "sweep-manifest.json";
 // manifest are refused even with `force`: nothing says which are the sweep's.
 void clear_earlier_sweep(const std::filesystem::path& out, bool force);
 
+// What a sweep writes into its output directory: its result files (names in `out`) and
+// the samples (0-based) that get a directory of their own.
+struct SweepWrites {
+  std::vector<std::string> files;
+  std::vector<int> samples;
+};
+
+// The result files of a whole sweep: summary.csv, samples.csv, sensitivity.csv, the page
+// and the time series.
+std::vector<std::string> sweep_result_names();
+
 // Writes the manifest of the sweep of `sweep_file` into `out`, listing the files and
-// directories the sweep writes there: before the samples run (`complete` false), so that
-// an interrupted sweep's files are known, and again at its end (`complete` true).
+// directories the sweep writes there: before the samples run (`complete` false) every
+// file it may write, so that an interrupted sweep's files are known, and again at its end
+// (`complete` true) those it wrote.
 void write_manifest(const std::filesystem::path& out, const std::filesystem::path& sweep_file,
-                    const SweepPlan& plan, bool complete);
+                    const SweepPlan& plan, bool complete, const SweepWrites& writes);
 
 }  // namespace kem::sweep

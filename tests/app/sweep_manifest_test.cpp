@@ -1,6 +1,7 @@
 // The sweep's manifest: a second sweep into a used --out is refused unless --force, which
 // removes exactly what the earlier manifest lists (a rerun with fewer samples leaves none
-// of the old ones), never a file of the user's nor one outside --out.
+// of the old ones), never a file of the user's nor one outside --out. The sweeps keep
+// every sample's directory, so that there are old samples to remove.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,9 +32,10 @@ using test::sha256sum;
 
 ToolResult sweep(const fs::path& dir, int samples, bool force) {
   std::vector<std::string> args = {
-      "sweep",  (dir / ("sweep-" + std::to_string(samples) + ".toml")).string(),
-      "--jobs", "2",
-      "--out",  (dir / "out").string()};
+      "sweep",          (dir / ("sweep-" + std::to_string(samples) + ".toml")).string(),
+      "--jobs",         "2",
+      "--out",          (dir / "out").string(),
+      "--keep-samples", "all"};
   if (force) args.push_back("--force");
   return kem(args);
 }

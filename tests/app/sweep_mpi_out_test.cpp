@@ -27,14 +27,14 @@ struct MpiRun {
   std::string log;  // its standard output and error
 };
 
-// `kem-sweep-mpi FILE --out OUT [--force]` on three ranks.
+// `kem-sweep-mpi FILE --out OUT --keep-samples all [--force]` on three ranks.
 MpiRun mpi_sweep(const fs::path& mpi, const fs::path& file, const fs::path& out, bool force) {
   // Open MPI refuses root unless told, and this machine may have fewer than 3 cores.
   const std::string root = ::geteuid() == 0 ? " --allow-run-as-root" : "";
   const fs::path log = out.parent_path() / "mpi.log";
   const std::string command = "mpirun" + root + " --oversubscribe -np 3 " + mpi.string() + " " +
-                              file.string() + " --out " + out.string() + (force ? " --force" : "") +
-                              " > " + log.string() + " 2>&1";
+                              file.string() + " --out " + out.string() + " --keep-samples all" +
+                              (force ? " --force" : "") + " > " + log.string() + " 2>&1";
   const int wait_status = std::system(command.c_str());
   MpiRun run;
   if (wait_status != -1 && WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);

@@ -43,10 +43,12 @@ constexpr std::string_view kInputs =
 constexpr std::string_view kResultFiles[] = {"summary.csv", "samples.csv", "sensitivity.csv",
                                              "sweep.html"};
 
-SweepRun sweep(const fs::path& dir, int jobs, std::string_view out) {
+SweepRun sweep(const fs::path& dir, int jobs, std::string_view out,
+               KeepSamples keep = KeepSamples::all) {
   SweepOptions options;
   options.jobs = jobs;
   options.out = dir / out;
+  options.keep = keep;
   return run_sweep(dir / "sweep.toml", options);
 }
 
@@ -169,7 +171,7 @@ TEST(SweepMpi, FourRanksWriteTheResultsOfTheThreadedRun) {
   if (std::system("command -v mpirun > /dev/null 2>&1") != 0)
     GTEST_SKIP() << "mpirun is not on the PATH";
   const fs::path dir = sweep_directory("sweep-mpi", kInputs, 30);
-  ASSERT_EQ(sweep(dir, 3, "threads").completed, 30);
+  ASSERT_EQ(sweep(dir, 3, "threads", KeepSamples::none).completed, 30);
   // Open MPI refuses root unless told, and this machine may have fewer than 4 cores.
   const std::string root = ::geteuid() == 0 ? " --allow-run-as-root" : "";
   const std::string command = "mpirun" + root + " --oversubscribe -np 4 " + mpi.string() + " " +
@@ -195,7 +197,8 @@ TEST(SweepCommand, ExitStatusFollowsTheSweep) {
   };
   const Row rows[] = {
       {__LINE__,
-       {"sweep", (dir / "sweep.toml").string(), "--jobs", "2", "--out", (dir / "out").string()},
+       {"sweep", (dir / "sweep.toml").string(), "--jobs", "2", "--out", (dir / "out").string(),
+        "--keep-samples", "all"},
        0,
        ""},
       {__LINE__,
