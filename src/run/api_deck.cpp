@@ -3,6 +3,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -10,6 +12,7 @@
 #include "deck/deck_fields.h"
 #include "kem/deck.h"
 #include "records/errors.h"
+#include "records/field_spelling.h"
 #include "records/input_unit.h"
 #include "run/api_deck_text.h"
 
@@ -42,6 +45,18 @@ std::string trimmed_right(std::string_view s) {
     d.text += ", columns " + std::to_string(d.first_column) + "-" + std::to_string(d.last_column);
   d.text += ": " + (d.field.empty() ? std::string() : d.field + ": ") + d.message;
   throw DeckError(std::move(d));
+}
+
+// A double as people write it, for messages: "1e+30", "0.35".
+std::string shortest(double d) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", d);
+  for (int digits = 1; digits <= 17; ++digits) {
+    char candidate[32];
+    std::snprintf(candidate, sizeof candidate, "%.*g", digits, d);
+    if (std::strtod(candidate, nullptr) == d) return candidate;
+  }
+  return text;
 }
 
 const DeckField& known_field(std::string_view name) {
@@ -84,12 +99,16 @@ std::string text_for(const DeckField& field, const FieldSetting& value, int line
           v = *i;
         } else if (const double* d = std::get_if<double>(&value)) {
           if (!(std::trunc(*d) == *d && std::fabs(*d) <= 2147483647.0))
-            refuse(&field, "an integer field cannot hold " + std::to_string(*d), line, nuclide);
+            refuse(&field, "an integer field cannot hold " + shortest(*d), line, nuclide);
           v = static_cast<int>(*d);
         } else {
           refuse(&field, "an integer field cannot hold a text", line, nuclide);
         }
-        return field_text(field, v);
+        const records::Spelling spelling = records::integer_spelling(v, field.width());
+        if (!spelling.fits)
+          refuse(&field, "cannot write " + std::to_string(v) + ": " + spelling.why, line, nuclide);
+        return std::string(static_cast<std::size_t>(field.width()) - spelling.text.size(), ' ') +
+               spelling.text;
       }
       case FieldKind::real: {
         double d = 0.0;
@@ -102,18 +121,23 @@ std::string text_for(const DeckField& field, const FieldSetting& value, int line
         }
         if (!std::isfinite(d) ||
             std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-          refuse(&field,
-                 "cannot hold " + std::to_string(d) + ": not a finite single-precision value", line,
-                 nuclide);
+          refuse(&field, "cannot hold " + shortest(d) + ": not a finite single-precision value",
+                 line, nuclide);
         const auto f = static_cast<float>(d);
-        std::string text = field_text(field, f);
+        // The shortest text the field reads back bit for bit, right-justified.
+        const records::Spelling spelling =
+            records::real_spelling(f, field.width(), field.digits(), field.scale_factor);
+        if (!spelling.fits)
+          refuse(&field, "cannot write " + shortest(d) + ": " + spelling.why, line, nuclide);
+        std::string text =
+            std::string(static_cast<std::size_t>(field.width()) - spelling.text.size(), ' ') +
+            spelling.text;
         float back = 0.0f;
         std::string why;
         if (!records::read_real_field(text, field.digits(), field.scale_factor, back, why) ||
             std::bit_cast<std::uint32_t>(back) != std::bit_cast<std::uint32_t>(f)) {
           refuse(&field,
-                 "cannot write the value exactly in " + std::to_string(field.width()) +
-                     " columns (\"" + text + "\" reads back otherwise)",
+                 "cannot write " + shortest(d) + " exactly (\"" + text + "\" reads back otherwise)",
                  line, nuclide);
         }
         return text;

@@ -1,0 +1,153 @@
+// Deck fields by name through the library's API: what a get gives, what a set writes in
+// the columns and reads back, and the values a set refuses, naming the field.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "kem/kem.h"
+#include "support/test_support.h"
+
+namespace kem {
+namespace {
+
+Deck small_site() {
+  return Deck::read(test::reference_case("small_site") / "KEM.INP");
+}
+
+TEST(ApiDeck, GetGivesTheValueAsReadWithItsUnit) {
+  const Deck deck = small_site();
+  const FieldValue conductivity = deck.get("hydraulic_conductivity");
+  EXPECT_EQ(std::get<double>(conductivity.value), static_cast<double>(4.5f));
+  EXPECT_EQ(conductivity.unit, "m/yr");
+  EXPECT_EQ(conductivity.text, "       4.5");
+  const FieldValue kd = deck.get("kd_aquifer", "SR-90");
+  EXPECT_EQ(std::get<double>(kd.value), 8.0);
+  EXPECT_EQ(kd.unit, "mL/g");
+  EXPECT_EQ(std::get<int>(deck.get("nuclide_count").value), 3);
+  EXPECT_EQ(deck.nuclides(), (std::vector<std::string>{"CO-60", "SR-90", "TC-99"}));
+}
+
+TEST(ApiDeck, SetWritesTheShortestTextThatReadsBackExactly) {
+  struct Case {
+    int line;
+    std::string field;
+    std::string nuclide;  // "" for a run-wide field
+    FieldSetting value;
+    std::string text;  // the field's columns afterwards
+  };
+  const Case cases[] = {
+      {__LINE__, "hydraulic_conductivity", "", 0.1, "       0.1"},
+      {__LINE__, "hydraulic_conductivity", "", 12, "        12"},
+      {__LINE__, "hydraulic_conductivity", "", 1.0e-7, "      1E-7"},
+      // The float nearest 123456789 is 123456792; its shortest spelling reads back to it.
+      {__LINE__, "hydraulic_conductivity", "", 123456789.0, " 123456790"},
+      {__LINE__, "kd_aquifer", "TC-99", 0.35, "      0.35"},
+      {__LINE__, "simulation_years", "", 500, "  500"},
+      {__LINE__, "simulation_years", "", 40.0, "   40"},
+      {__LINE__, "nuclide_name", "TC-99", std::string("TC-99M"), "TC-99M  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "line " << c.line);
+    Deck deck = small_site();
+    const std::string before = deck.text();
+    if (c.nuclide.empty()) {
+      deck.set(c.field, c.value);
+      EXPECT_EQ(deck.get(c.field).text, c.text);
+    } else {
+      deck.set(c.field, c.nuclide, c.value);
+      const std::string name = c.field == "nuclide_name" ? "TC-99M" : c.nuclide;
+      EXPECT_EQ(deck.get(c.field, name).text, c.text);
+    }
+    // A real reads back as the float nearest the value; nothing else of the deck moved.
+    if (const double* d = std::get_if<double>(&c.value); d && c.field != "simulation_years") {
+      const FieldValue back = c.nuclide.empty() ? deck.get(c.field) : deck.get(c.field, c.nuclide);
+      EXPECT_EQ(std::get<double>(back.value), static_cast<double>(static_cast<float>(*d)));
+    }
+    EXPECT_EQ(deck.text().size(), before.size());
+  }
+}
+
+TEST(ApiDeck, SetKeepsLineEndsAndPadsAShortLine) {
+  Deck deck = Deck::from_text("TITLE\r\n   20    3\r\n");
+  deck.set("report_interval", 5);
+  EXPECT_EQ(deck.text().substr(0, 7), "TITLE\r\n");
+  EXPECT_EQ(deck.get("report_interval").text, "    5");
+  EXPECT_EQ(deck.text().substr(deck.text().size() - 2), "\r\n");
+  EXPECT_EQ(std::get<int>(deck.get("simulation_years").value), 20);
+}
+
+TEST(ApiDeck, RefusalsNameTheFieldAndLeaveTheDeckAsItWas) {
+  struct Case {
+    int line;
+    std::string field;
+    std::string nuclide;
+    FieldSetting value;
+    std::string says;  // part of the message
+  };
+  const Case cases[] = {
+      {__LINE__, "hydraulic_conductivity", "", 3.4028234e38, "needs"},
+      {__LINE__, "hydraulic_conductivity", "", 1.0e300, "not a finite"},
+      {__LINE__, "hydraulic_conductivity", "", std::string("fast"), "text"},
+      {__LINE__, "simulation_years", "", 2.5, "cannot hold 2.5"},
+      {__LINE__, "simulation_years", "", 123456, "needs"},
+      {__LINE__, "hydraulic_conductivity", "SR-90", 1.0, "run-wide field"},
+      {__LINE__, "kd_aquifer", "", 1.0, "with a nuclide"},
+      {__LINE__, "kd_aquifer", "U-238", 1.0, "no nuclide \"U-238\""},
+      {__LINE__, "application_rate", "SR-90", 1.0, "inventory mode"},
+      {__LINE__, "hydraulic_conductivty", "", 1.0, "no deck field is named"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "line " << c.line);
+    Deck deck = small_site();
+    const std::string before = deck.text();
+    try {
+      if (c.nuclide.empty()) {
+        deck.set(c.field, c.value);
+      } else {
+        deck.set(c.field, c.nuclide, c.value);
+      }
+      ADD_FAILURE() << "accepted";
+    } catch (const DeckError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+      if (c.says != "no deck field is named") {
+        EXPECT_EQ(e.diagnostic.field, c.field);
+        EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << e.what();
+      }
+    }
+    EXPECT_EQ(deck.text(), before);
+  }
+}
+
+TEST(ApiDeck, UnreadableFieldIsADeckErrorAtItsPlace) {
+  Deck deck = small_site();
+  std::string text = deck.text();
+  const std::size_t at = text.find("       4.5");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 10, "      4.5x");
+  try {
+    (void)Deck::from_text(text).get("hydraulic_conductivity");
+    ADD_FAILURE() << "read";
+  } catch (const DeckError& e) {
+    EXPECT_EQ(e.diagnostic.line, 13);
+    EXPECT_EQ(e.diagnostic.first_column, 21);
+    EXPECT_EQ(e.diagnostic.last_column, 30);
+    EXPECT_EQ(e.diagnostic.card, "card 13");
+  }
+}
+
+TEST(ApiDeck, ReadNamesTheMissingFile) {
+  try {
+    (void)Deck::read(test::make_run_directory("api-no-deck"));
+    ADD_FAILURE() << "read";
+  } catch (const DeckError& e) {
+    EXPECT_NE(std::string(e.what()).find("KEM.INP"), std::string::npos) << e.what();
+  }
+}
+
+TEST(ApiDeck, TomlDecksAreRefusedUntilTheyAreBuiltIn) {
+  EXPECT_THROW((void)Deck::from_toml("[site]\n"), DeckError);
+}
+
+}  // namespace
+}  // namespace kem
