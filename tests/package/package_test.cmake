@@ -62,6 +62,35 @@ file(COPY ${deck} DESTINATION ${run})
 run_step("consumer_pc" ${WORK_DIR}/consumer_pc ${run})
 expect_contains("consumer_pc" "${step_output}" "consumer: 20 years, 3 nuclides, 5.6974E+00")
 
+# The in-memory API: the example that opens docs/api.md, as written, with the flags of
+# kem.pc; and examples/api/ with find_package(kem), run on the small site.
+foreach(h deck.h diagnostic.h export.h outcome.h results.h run.h run_record.h version.h)
+  if(NOT EXISTS ${prefix}/include/kem/${h})
+    message(FATAL_ERROR "not installed: include/kem/${h}")
+  endif()
+endforeach()
+file(READ ${KEM_SOURCE_DIR}/docs/api.md api_doc)
+string(FIND "${api_doc}" "```cpp\n" code_start)
+if(code_start EQUAL -1)
+  message(FATAL_ERROR "docs/api.md does not open with a C++ example")
+endif()
+math(EXPR code_start "${code_start} + 7")
+string(SUBSTRING "${api_doc}" ${code_start} -1 api_code)
+string(FIND "${api_code}" "```" code_end)
+string(SUBSTRING "${api_code}" 0 ${code_end} api_code)
+file(WRITE ${WORK_DIR}/api_doc_example.cpp "${api_code}")
+run_step("docs/api.md example build" ${CXX} -std=c++17 ${WORK_DIR}/api_doc_example.cpp
+  -o ${WORK_DIR}/api_doc_example ${pc_flags} -Wl,-rpath,${prefix}/lib)
+run_step("docs/api.md example" ${WORK_DIR}/api_doc_example ${deck})
+expect_contains("docs/api.md example" "${step_output}" "completed ")
+run_step("examples/api configure" ${CMAKE_COMMAND} -S ${KEM_SOURCE_DIR}/examples/api
+  -B ${WORK_DIR}/api-example-build -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX}
+  -DCMAKE_PREFIX_PATH=${prefix})
+run_step("examples/api build" ${CMAKE_COMMAND} --build ${WORK_DIR}/api-example-build)
+run_step("examples/api" ${WORK_DIR}/api-example-build/remedial_options ${deck})
+expect_contains("examples/api" "${step_output}" "top layer 0.50 m: grand total 5.6974E+00")
+expect_contains("examples/api" "${step_output}" "top layer 1.50 m: grand total")
+
 # The installed tool finds the installed climate files: a deck on the humid south's
 # climate (option 1, infiltration model) in a directory without the file.
 set(run ${WORK_DIR}/run-tool)
