@@ -9,6 +9,7 @@
 
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/toml_deck.h"
 #include "kem/kem.h"
 
 namespace kem::app {
@@ -106,15 +107,19 @@ int check_directory(const std::filesystem::path& directory) {
 void add_check_command(CLI::App& app, int& status) {
   CLI::App* cmd = app.add_subcommand("check", "Check the deck of DIR without running it");
   auto directory = std::make_shared<std::filesystem::path>(".");
-  cmd->add_option("DIR", *directory, "run directory (default: .)")
-      ->check(CLI::ExistingDirectory)
+  cmd->add_option("DIR", *directory, "run directory, or a TOML deck FILE.toml (default: .)")
+      ->check(CLI::ExistingDirectory | CLI::ExistingFile)
       ->type_name("");
   cmd->footer(
       "Reads DIR/KEM.INP and the climate file it needs (a regional one that DIR lacks from the\n"
       "shipped files, as kem run would supply it) without simulating and without writing any\n"
       "file. Prints every problem with its file, line and columns, or \"deck OK\" and the site.\n"
+      "A TOML deck FILE.toml is checked through the KEM.INP written beside it (kem deck\n"
+      "to-inp); a KEM.INP there that was not written from FILE is never replaced.\n"
       "Exit status: 0 the deck is fit to run, 1 problems found, 2 usage error.");
-  cmd->callback([&status, directory] { status = check_directory(*directory); });
+  cmd->callback([&status, directory] {
+    status = check_directory(run_directory_of(*directory, "kem check"));
+  });
 }
 
 }  // namespace kem::app

@@ -17,6 +17,7 @@
 
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/toml_deck.h"
 #include "cli/tool_error.h"
 #include "kem/kem.h"
 
@@ -147,8 +148,8 @@ void add_run_command(CLI::App& app, int& status) {
   CLI::App* cmd = app.add_subcommand("run", "Run one assessment in DIR (the default command)");
   auto directory = std::make_shared<std::filesystem::path>(".");
   auto options = std::make_shared<RunOptions>();
-  cmd->add_option("DIR", *directory, "run directory (default: .)")
-      ->check(CLI::ExistingDirectory)
+  cmd->add_option("DIR", *directory, "run directory, or a TOML deck FILE.toml (default: .)")
+      ->check(CLI::ExistingDirectory | CLI::ExistingFile)
       ->type_name("");
   cmd->add_flag("-q,--quiet", options->quiet, "no summary line");
   cmd->footer(
@@ -159,8 +160,12 @@ void add_run_command(CLI::App& app, int& status) {
       "Exit status: 0 completed, 1 fatal stop (message on standard output, and its reason\n"
       "with its line in KEM.OUT on standard error), 2 unreadable input (message on standard\n"
       "error), an output that cannot be written, DIR in use by another run (the lock file\n"
-      "DIR/.kem.lock) or usage error. The run record DIR/KEM.RUN.json says how the run ended.");
-  cmd->callback([&status, directory, options] { status = run_in_directory(*directory, *options); });
+      "DIR/.kem.lock) or usage error. The run record DIR/KEM.RUN.json says how the run ended.\n"
+      "A TOML deck FILE.toml runs through the KEM.INP written beside it (kem deck to-inp); a\n"
+      "KEM.INP there that was not written from FILE is never replaced.");
+  cmd->callback([&status, directory, options] {
+    status = run_in_directory(run_directory_of(*directory, "kem run"), *options);
+  });
 }
 
 }  // namespace kem::app
