@@ -11,10 +11,9 @@
 #include "cli/cli.h"
 #include "cli/run_command.h"
 #include "kem/kem.h"
+#include "kem/run.h"
 #include "records/new_file.h"
-#include "results/results_file.h"
 #include "sweep/block_queue.h"
-#include "sweep/memory_run.h"
 #include "sweep/progress_bar.h"
 
 namespace kem::sweep {
@@ -112,18 +111,24 @@ SampleResult run_in_directory(const SweepPlan& plan, const std::vector<OutputDef
   const RunResult run = run_assessment(dir);
   take_outcome(run, result);
   if (result.outcome == SampleOutcome::completed)
-    result.outputs = extract_outputs(outputs, app::read_results(dir));
+    result.outputs = extract_outputs(outputs, read_results(dir));
   return result;
 }
 
 SampleResult run_held_in_memory(const SweepPlan& plan, const std::vector<OutputDef>& outputs,
-                                int sample) {
+                                const ClimateSupply& climate, int sample) {
   SampleResult result;
-  const MemoryRun run = run_in_memory(plan.deck_text(sample), plan.file.base.path.parent_path(),
-                                      app::climate_data_directory());
-  take_outcome(run.result, result);
+  RunOptions options;
+  // The climate file as a sample's directory would hold it, given as data.
+  if (climate.found) options.climate = ClimateFile{climate.file_name, climate.bytes};
+  options.shipped_climate = false;
+  const Run run = kem::run(Deck::from_text(plan.deck_text(sample)), options);
+  RunResult outcome(run.outcome, run.message);
+  outcome.stop_reason = run.stop_reason;
+  outcome.stop_report_line = run.stop_report_line;
+  take_outcome(outcome, result);
   if (result.outcome == SampleOutcome::completed)
-    result.outputs = extract_outputs(outputs, app::parse_results(run.results_text, run.info));
+    result.outputs = extract_outputs(outputs, run.results);
   return result;
 }
 
@@ -147,7 +152,7 @@ SampleResult run_sample(const SweepPlan& plan, const std::vector<OutputDef>& out
   SampleResult result;
   try {
     if (keep == KeepSamples::all) return run_in_directory(plan, outputs, climate, out, sample);
-    result = run_held_in_memory(plan, outputs, sample);
+    result = run_held_in_memory(plan, outputs, climate, sample);
     // A sample that did not complete is run again where the user can look at it.
     if (sample_kept(keep, result.outcome))
       result = run_in_directory(plan, outputs, climate, out, sample);

@@ -33,14 +33,29 @@ std::vector<OutputDef> sweep_outputs(const BaseDeck& deck) {
   return outputs;
 }
 
-std::vector<double> extract_outputs(const std::vector<OutputDef>& outputs,
-                                    const app::ResultsTables& results) {
+namespace {
+
+struct Peak {
+  double value = 0.0;
+  double year = 0.0;  // 0 when the maximum was never set
+};
+
+// The highest yearly well-water concentration of the run and its year, from the row of
+// slot n (the end-of-run tables list the nuclides in slot order).
+Peak peak_of(const Results& results, std::string_view table_name, int n) {
+  const Table& t = results.table(table_name);
+  const auto row = static_cast<std::size_t>(n - 1);
+  const double year = t.number(row, "well_maximum_year");
+  // Years are read from I5 fields; anything else leaves the year unknown.
+  return {t.number(row, "well_maximum"),
+          year >= 0.0 && year <= 1.0e5 ? static_cast<double>(static_cast<int>(year)) : 0.0};
+}
+
+}  // namespace
+
+std::vector<double> extract_outputs(const std::vector<OutputDef>& outputs, const Results& results) {
   std::vector<double> values;
   values.reserve(outputs.size());
-  // Per-nuclide rows are looked up by the name the run gave the slot.
-  const auto slot_name = [&](int n) -> const std::string& {
-    return results.run().nuclides.at(static_cast<std::size_t>(n - 1));
-  };
   for (const OutputDef& o : outputs) {
     switch (o.kind) {
       case OutputKind::grand_total:
@@ -56,16 +71,16 @@ std::vector<double> extract_outputs(const std::vector<OutputDef>& outputs,
         values.push_back(results.total_fatal_cancer_rate());
         break;
       case OutputKind::peak_onsite_conc:
-        values.push_back(results.peak_onsite_well(slot_name(o.nuclide)).value);
+        values.push_back(peak_of(results, "concentrations_onsite", o.nuclide).value);
         break;
       case OutputKind::peak_onsite_year:
-        values.push_back(results.peak_onsite_well(slot_name(o.nuclide)).year);
+        values.push_back(peak_of(results, "concentrations_onsite", o.nuclide).year);
         break;
       case OutputKind::peak_local_conc:
-        values.push_back(results.peak_local_well(slot_name(o.nuclide)).value);
+        values.push_back(peak_of(results, "concentrations_local", o.nuclide).value);
         break;
       case OutputKind::peak_local_year:
-        values.push_back(results.peak_local_well(slot_name(o.nuclide)).year);
+        values.push_back(peak_of(results, "concentrations_local", o.nuclide).year);
         break;
     }
   }

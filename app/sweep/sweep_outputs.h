@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "results/results_file.h"
+#include "kem/results.h"
 #include "sweep/base_deck.h"
 
 namespace kem::sweep {
@@ -32,7 +32,6 @@ struct OutputDef {
 std::vector<OutputDef> sweep_outputs(const BaseDeck& deck);
 
 // The outputs' values from the results of one run, in the order of `outputs`.
-std::vector<double> extract_outputs(const std::vector<OutputDef>& outputs,
-                                    const app::ResultsTables& results);
+std::vector<double> extract_outputs(const std::vector<OutputDef>& outputs, const Results& results);
 
 }  // namespace kem::sweep
