@@ -54,6 +54,7 @@ int run_cli(int argc, char** argv) {
   add_export_command(app, status);
   add_report_command(app, status);
   add_sweep_command(app, status);
+  add_guidelines_command(app, status);
   add_deck_command(app, status);
   // `kem DIR run` would name two directories; refused before any subcommand runs.
   app.parse_complete_callback([&app, shorthand_dir] {

@@ -8,11 +8,12 @@
 
 namespace kem::app {
 
-void add_run_command(CLI::App& app, int& status);     // app/cli/run_command.cpp
-void add_check_command(CLI::App& app, int& status);   // app/cli/check_command.cpp
-void add_export_command(CLI::App& app, int& status);  // app/cli/export_command.cpp
-void add_report_command(CLI::App& app, int& status);  // app/cli/report_command.cpp
-void add_sweep_command(CLI::App& app, int& status);   // app/cli/sweep_command.cpp
-void add_deck_command(CLI::App& app, int& status);    // app/cli/deck_command.cpp
+void add_run_command(CLI::App& app, int& status);         // app/cli/run_command.cpp
+void add_check_command(CLI::App& app, int& status);       // app/cli/check_command.cpp
+void add_export_command(CLI::App& app, int& status);      // app/cli/export_command.cpp
+void add_report_command(CLI::App& app, int& status);      // app/cli/report_command.cpp
+void add_sweep_command(CLI::App& app, int& status);       // app/cli/sweep_command.cpp
+void add_guidelines_command(CLI::App& app, int& status);  // app/cli/guidelines_command.cpp
+void add_deck_command(CLI::App& app, int& status);        // app/cli/deck_command.cpp
 
 }  // namespace kem::app

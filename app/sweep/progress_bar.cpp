@@ -6,7 +6,8 @@
 
 namespace kem::sweep {
 
-ProgressBar::ProgressBar(int total, bool enabled) : total_(total), enabled_(enabled) {}
+ProgressBar::ProgressBar(int total, bool enabled, const char* label)
+    : total_(total), enabled_(enabled), label_(label) {}
 
 void ProgressBar::update(int done) {
   if (!enabled_ || done == drawn_) return;
@@ -15,7 +16,7 @@ void ProgressBar::update(int done) {
   const int filled = total_ > 0 ? done * kWidth / total_ : kWidth;
   std::string bar(static_cast<std::size_t>(filled), '#');
   bar.resize(kWidth, '.');
-  std::fprintf(stderr, "\rkem sweep [%s] %d/%d", bar.c_str(), done, total_);
+  std::fprintf(stderr, "\r%s [%s] %d/%d", label_, bar.c_str(), done, total_);
   std::fflush(stderr);
 }
 

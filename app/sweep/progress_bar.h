@@ -8,8 +8,9 @@ namespace kem::sweep {
 
 class ProgressBar {
  public:
-  // enabled: whether to draw at all (use stderr_is_terminal() for the usual choice).
-  ProgressBar(int total, bool enabled);
+  // enabled: whether to draw at all (use stderr_is_terminal() for the usual choice);
+  // label: what stands before the bar.
+  ProgressBar(int total, bool enabled, const char* label = "kem sweep");
   void update(int done);
   // Ends the line the bar stands on.
   void finish();
@@ -17,6 +18,7 @@ class ProgressBar {
  private:
   int total_;
   bool enabled_;
+  const char* label_;
   int drawn_ = -1;  // the last count drawn
 };
 
