@@ -127,8 +127,8 @@ void run_wide_count(const NuclideSection& s, std::span<const std::string> lines,
        "line 29, where the nuclide cards begin, holds no nuclide name; they begin on line " +
            std::to_string(s.first_line) + " (" + first + "): the deck holds " +
            std::to_string(run_wide) + " run-wide cards, not 28, so " +
-           (run_wide == 29 ? "one card" : "cards") +
-           " too many stand before it and the cards after it are read as the ones "
+           (run_wide == 29 ? "one card too many stands" : "cards too many stand") +
+           " before it and the cards after it are read as the ones "
            "after them"});
 }
 
@@ -315,7 +315,10 @@ std::vector<StructureFinding> deck_structure(std::span<const std::string> lines,
     }
   }
   const bool in_step = s.first_line == kFirstNuclideLine && (count == 0 || count == nuclide_count);
-  if (in_step && nuclide_count >= 1) layout_warnings(lines, nuclide_count, application_mode, out);
+  const bool problems =
+      std::any_of(out.begin(), out.end(), [](const StructureFinding& f) { return f.problem; });
+  if (in_step && !problems && nuclide_count >= 1)
+    layout_warnings(lines, nuclide_count, application_mode, out);
   std::stable_sort(out.begin(), out.end(),
                    [](const StructureFinding& a, const StructureFinding& b) {
                      if (a.line != b.line) return a.line < b.line;

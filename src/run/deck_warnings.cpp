@@ -145,14 +145,22 @@ void add_name_warnings(const DeckAt& at, std::vector<std::string>& out) {
       if (static_cast<std::size_t>(line) > lines.size()) continue;
       const std::string other = name_columns(line_text(line));
       // Another nuclide's name: the blocks stand in another order, a problem of its own.
-      if (other == name || names_another_nuclide(lines, count, n, line)) continue;
+      // A name moved off column 1 has a warning of its own.
+      const auto bare = [](const std::string& s) {
+        const std::size_t first = s.find_first_not_of(' ');
+        return first == std::string::npos ? std::string()
+                                          : s.substr(first, s.find_last_not_of(' ') - first + 1);
+      };
+      if (other == name || names_another_nuclide(lines, count, n, line) ||
+          (bare(other) == bare(name) && !bare(other).empty()))
+        continue;
       const DeckField* field = fields_of_card(
           *std::find_if(deck_cards().begin(), deck_cards().end(),
                         [&](const DeckCard& c) { return c.nuclide_card == card; }))[0];
       out.push_back(place(at, line, 1, 8, trimmed(other)) + std::string(field->name) + " " +
-                    trimmed(other) + " differs from " + trimmed(name) +
-                    " on the inventory card of nuclide " + std::to_string(n) + " (line " +
-                    std::to_string(inventory_line) + ")");
+                    (trimmed(other).empty() ? std::string("(blank)") : trimmed(other)) +
+                    " differs from " + trimmed(name) + " on the inventory card of nuclide " +
+                    std::to_string(n) + " (line " + std::to_string(inventory_line) + ")");
     }
   }
 }
