@@ -1,6 +1,8 @@
 #include "sweep/iman_conover.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <numeric>
 
 #include "sweep/normal.h"
@@ -38,7 +40,15 @@ void iman_conover(LatinHypercube& points, const Matrix& target, Xoshiro256& rng)
   for (auto& column : m)
     for (std::size_t i = n; i > 1; --i) std::swap(column[i - 1], column[rng.below(i)]);
 
-  const Matrix p = cholesky(target);
+  // The scores are normal: their rank correlation is (6 / pi) asin(r / 2) for a linear
+  // correlation r, so the target's ranks ask for r = 2 sin(pi rho / 6). Should that matrix
+  // not be positive definite (the target itself is), the target is imposed as it stands.
+  Matrix linear = target;
+  for (std::size_t i = 0; i < k; ++i)
+    for (std::size_t j = 0; j < k; ++j)
+      if (i != j) linear(i, j) = 2.0 * std::sin(std::numbers::pi * target(i, j) / 6.0);
+  Matrix p = cholesky(linear);
+  if (p.n == 0) p = cholesky(target);
   // The shuffled scores' own correlation E = Q Q^T; with too few samples to factor it,
   // only the target is imposed.
   const Matrix q = cholesky(correlation_matrix(m));

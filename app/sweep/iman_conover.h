@@ -16,7 +16,8 @@ namespace kem::sweep {
 
 // Rearranges the samples of each input of `points` towards the rank correlation `target`
 // (inputs x inputs, unit diagonal, positive definite). The scores are the van der Waerden
-// scores Phi^-1(i / (n + 1)), shuffled per input in input order from `rng`.
+// scores Phi^-1(i / (n + 1)), shuffled per input in input order from `rng`; the linear
+// correlation imposed on them is the one whose rank correlation is the target.
 void iman_conover(LatinHypercube& points, const Matrix& target, Xoshiro256& rng);
 
 // Spearman's rank correlation matrix of the columns (ties share their mean rank).
