@@ -13,14 +13,15 @@ namespace {
 struct ExportOptions {
   std::filesystem::path directory = ".";
   std::string format = "csv";
-  std::filesystem::path out;  // empty: the run directory
+  std::filesystem::path out;  // empty: DIR/export
 };
 
 int export_directory(const ExportOptions& options) {
   try {
     ExportFormat format = parse_export_format(options.format);
     ResultsTables results = read_results(options.directory);
-    const std::filesystem::path out = options.out.empty() ? options.directory : options.out;
+    const std::filesystem::path out =
+        options.out.empty() ? default_export_directory(options.directory) : options.out;
     std::vector<std::filesystem::path> files = export_tables(results, format, out);
     if (format == ExportFormat::csv) {
       std::cout << "kem export: " << files.size() << " tables written to " << out.string() << "\n";
@@ -44,17 +45,20 @@ void add_export_command(CLI::App& app, int& status) {
       ->type_name("");
   cmd->add_option("-f,--format", options->format, "csv (default), json or xlsx")
       ->check(CLI::IsMember({"csv", "json", "xlsx"}));
-  cmd->add_option("-o,--out", options->out, "output directory (default: DIR)")->type_name("OUTDIR");
+  cmd->add_option("-o,--out", options->out, "output directory (default: DIR/export)")
+      ->type_name("OUTDIR");
   cmd->footer(
       "Reads DIR/KEM.GRP block by block, with DIR/KEM.INP for the nuclide names and counts,\n"
-      "and writes one CSV file per table (annual_transport.csv, environment_onsite.csv,\n"
-      "pathway_risk.csv, ..., grand_totals.csv), or KEM.json, or the workbook KEM.xlsx with\n"
-      "one sheet per table. Headers give each column's name and unit in brackets.\n"
+      "and writes into DIR/export (or OUTDIR) one CSV file per table (annual_transport.csv,\n"
+      "environment_onsite.csv, pathway_risk.csv, ..., grand_totals.csv), or KEM.json, or\n"
+      "the workbook KEM.xlsx with one sheet per table. Headers give each column's name and\n"
+      "unit in brackets. DIR/export is made when missing; a link there is refused.\n"
       "A results file without its closing record (a run that did not complete) is refused,\n"
       "and so are results whose deck or results file no longer match the run record\n"
-      "DIR/KEM.RUN.json; provenance.csv (the sheet provenance, KEM.json's run.provenance)\n"
-      "says which version ran, when, and the digests. Each file is written under a\n"
-      "temporary name and renamed into place (a link at its name is replaced).\n"
+      "DIR/KEM.RUN.json; run_info.csv (the sheet run_info, KEM.json's run.provenance, the\n"
+      "workbook's properties) says which version ran, when, and the digests. Each file is\n"
+      "written under a temporary name and renamed into place (a link at its name is\n"
+      "replaced).\n"
       "Exit status: 0 written, 1 refused or unwritable, 2 usage error.");
   cmd->callback([&status, options] { status = export_directory(*options); });
 }

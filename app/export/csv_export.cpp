@@ -28,7 +28,7 @@ std::vector<std::filesystem::path> write_csv_tables(const ResultsTables& results
                                                     const std::filesystem::path& out_dir) {
   std::vector<std::filesystem::path> written;
   std::vector<Table> tables = results.tables();
-  tables.push_back(provenance_table(results.run()));
+  tables.push_back(run_info_table(results.run()));
   for (const Table& table : tables) {
     std::filesystem::path path = out_dir / (table.name + ".csv");
     std::string out;

@@ -28,25 +28,54 @@ std::string number_text(double value) {
   return ec == std::errc() ? std::string(buffer, end) : std::string("NaN");
 }
 
-Table provenance_table(const RunInfo& run) {
+Table run_info_table(const RunInfo& run) {
   Table table;
-  table.name = "provenance";
-  table.title = "Where these results come from: the run record KEM.RUN.json";
+  table.name = "run_info";
+  table.title = "The run and where its results come from: the deck and the run record KEM.RUN.json";
   table.columns = {{"item", ""}, {"value", ""}};
-  if (!run.provenance) {
-    table.rows.push_back({std::string("run_record"),
-                          std::string("none: a run without KEM.RUN.json (an earlier version)")});
-    table.rows.push_back({std::string("deck_sha256_now"), run.deck_sha256});
-    return table;
-  }
-  const Provenance& p = *run.provenance;
-  const std::pair<const char*, std::string> items[] = {
-      {"kem_version", p.kem_version},       {"run_ended", p.ended},
-      {"deck_sha256", p.deck_sha256},       {"climate_file", p.climate_file},
-      {"climate_sha256", p.climate_sha256}, {"results_sha256", p.results_sha256},
+  std::string nuclides;
+  for (const std::string& n : run.nuclides) nuclides += (nuclides.empty() ? "" : " ") + n;
+  const auto add = [&table](const char* item, const std::string& value) {
+    table.rows.push_back({std::string(item), value});
   };
-  for (const auto& [item, value] : items) table.rows.push_back({std::string(item), value});
+  add("title", run.title);
+  add("location", run.location);
+  add("simulation_years", std::to_string(run.simulation_years));
+  add("nuclides", nuclides);
+  if (!run.provenance) {
+    add("run_record", "none: a run without KEM.RUN.json (an earlier version)");
+    add("deck_sha256_now", run.deck_sha256);
+  } else {
+    const Provenance& p = *run.provenance;
+    add("kem_version", p.kem_version);
+    add("run_ended", p.ended);
+    add("deck_sha256", p.deck_sha256);
+    add("climate_file", p.climate_file);
+    add("climate_sha256", p.climate_sha256);
+    add("results_sha256", p.results_sha256);
+  }
+  add("exported_by", std::string("kem ") + KEM_VERSION);
   return table;
+}
+
+std::filesystem::path default_export_directory(const std::filesystem::path& run_directory) {
+  const std::filesystem::path dir = run_directory / "export";
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(dir, ec);
+  if (std::filesystem::is_symlink(status))
+    throw ToolError(dir.string() +
+                    ": is a link: kem export writes only into a directory of its own there "
+                    "(remove the link, or name a directory with --out)");
+  if (std::filesystem::exists(status)) {
+    if (!std::filesystem::is_directory(status))
+      throw ToolError(dir.string() +
+                      ": is not a directory (remove it, or name another with --out)");
+    return dir;
+  }
+  // Made here, not through a link standing in for a parent: the run directory is DIR.
+  if (!std::filesystem::create_directory(dir, ec) && ec)
+    throw ToolError("cannot create the directory " + dir.string() + ": " + ec.message());
+  return dir;
 }
 
 std::vector<std::filesystem::path> export_tables(const ResultsTables& results, ExportFormat format,

@@ -22,19 +22,26 @@ std::string header_text(const Column& column);
 // as "NaN", "Infinity" and "-Infinity".
 std::string number_text(double value);
 
-// Where the results come from (the run record's version, end of run and digests), as a
-// table of items and values: provenance.csv, the workbook's sheet "provenance".
-Table provenance_table(const RunInfo& run);
+// The run (title, location, years, nuclides) and where its results come from (the run
+// record's version, end of run and digests, and the version that exported them), as a
+// table of items and values: run_info.csv, the workbook's sheet "run_info".
+Table run_info_table(const RunInfo& run);
 
-// Writes into `out_dir` (created when missing) and returns the paths of the files
-// written: <table>.csv for each table, KEM.json, or KEM.xlsx. A ToolError when a file
-// cannot be written.
+// Writes into `out_dir` and returns the paths of the files written: <table>.csv for each
+// table and run_info.csv, KEM.json, or KEM.xlsx. export_tables makes `out_dir` when it is
+// missing (not its parents) and refuses one that is a link or not a directory. A ToolError
+// when a file cannot be written.
 std::vector<std::filesystem::path> write_csv_tables(const ResultsTables& results,
                                                     const std::filesystem::path& out_dir);
 std::filesystem::path write_json_tables(const ResultsTables& results,
                                         const std::filesystem::path& out_dir);
 std::filesystem::path write_xlsx_workbook(const ResultsTables& results,
                                           const std::filesystem::path& out_dir);
+
+// DIR/export, the directory an export writes into by default: made when missing; a
+// ToolError when a link or anything but a directory stands at its name (a link would send
+// the files elsewhere).
+std::filesystem::path default_export_directory(const std::filesystem::path& run_directory);
 
 std::vector<std::filesystem::path> export_tables(const ResultsTables& results, ExportFormat format,
                                                  const std::filesystem::path& out_dir);

@@ -6,6 +6,7 @@
 #include "cli/tool_error.h"
 #include "export/export_tables.h"
 #include "records/new_file.h"
+#include "results/utf8_text.h"
 
 namespace kem::app {
 namespace {
@@ -35,7 +36,8 @@ nlohmann::json run_json(const RunInfo& run) {
           {"population_effect_years", run.population_effect_years},
           {"onsite_population", run.onsite_population},
           {"local_population", run.local_population},
-          {"provenance", provenance_json(run)}};
+          {"provenance", provenance_json(run)},
+          {"exported_by", std::string("kem ") + KEM_VERSION}};
 }
 
 nlohmann::json table_json(const Table& table) {
@@ -46,7 +48,8 @@ nlohmann::json table_json(const Table& table) {
     nlohmann::json cells = nlohmann::json::array();
     for (const Cell& cell : row) {
       if (!is_number(cell)) {
-        const std::string& text = std::get<std::string>(cell);
+        // JSON holds UTF-8 only: a name read from a file the run wrote keeps the deck's bytes.
+        const std::string text = utf8_text(std::get<std::string>(cell));
         cells.push_back(text.empty() ? nlohmann::json() : nlohmann::json(text));
       } else if (double v = std::get<double>(cell); std::isfinite(v)) {
         cells.push_back(v);

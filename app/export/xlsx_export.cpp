@@ -6,10 +6,14 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
+#include <utility>
+#include <vector>
 
 #include "cli/tool_error.h"
 #include "export/export_tables.h"
 #include "records/new_file.h"
+#include "results/utf8_text.h"
 
 namespace kem::app {
 namespace {
@@ -72,6 +76,57 @@ std::filesystem::path write_xlsx_workbook(const ResultsTables& results,
 
 namespace {
 
+// "2026-12-25T07:51:38Z" as a time; 0 (the library's "now") for a text of another form.
+std::time_t utc_time(const std::string& text) {
+  std::tm tm{};
+  if (::strptime(text.c_str(), "%Y-%m-%dT%H:%M:%SZ", &tm) == nullptr) return 0;
+  return ::timegm(&tm);
+}
+
+// The document's properties say what the workbook holds and where it comes from: the
+// run's title, the version that ran, when, and the digests of the deck, the climate file
+// and the results file (also as custom properties, one each). The creation time is the
+// end of the run, so the same run exports to the same properties.
+void set_properties(lxw_workbook* book, const RunInfo& run, const std::filesystem::path& path) {
+  std::string title = run.title;
+  std::string subject = "kem results" + (run.location.empty() ? "" : ": " + run.location);
+  std::string author = "kem";
+  std::string category = "radiological risk assessment";
+  std::string keywords;
+  for (const std::string& n : run.nuclides) keywords += (keywords.empty() ? "" : ", ") + n;
+  std::string comments;
+  std::vector<std::pair<const char*, std::string>> custom;
+  if (run.provenance) {
+    const Provenance& p = *run.provenance;
+    author = "kem " + p.kem_version;
+    comments =
+        "Run by kem " + p.kem_version + ", ended " + p.ended + "; KEM.INP SHA-256 " +
+        p.deck_sha256 +
+        (p.climate_file.empty() ? "" : "; " + p.climate_file + " SHA-256 " + p.climate_sha256) +
+        "; KEM.GRP SHA-256 " + p.results_sha256;
+    custom = {{"kem_version", p.kem_version},       {"run_ended", p.ended},
+              {"deck_sha256", p.deck_sha256},       {"climate_file", p.climate_file},
+              {"climate_sha256", p.climate_sha256}, {"results_sha256", p.results_sha256}};
+  } else {
+    comments = "No run record KEM.RUN.json; KEM.INP SHA-256 now " + run.deck_sha256;
+    custom = {{"deck_sha256_now", run.deck_sha256}};
+  }
+  custom.push_back({"exported_by", std::string("kem ") + KEM_VERSION});
+  lxw_doc_properties properties{};
+  properties.title = title.data();
+  properties.subject = subject.data();
+  properties.author = author.data();
+  properties.category = category.data();
+  properties.keywords = keywords.data();
+  properties.comments = comments.data();
+  properties.created = run.provenance ? utc_time(run.provenance->ended) : 0;
+  check(workbook_set_properties(book, &properties), path);
+  for (const auto& [name, value] : custom) {
+    // The library refuses an empty value: a climate file the run did not read is left out.
+    if (!value.empty()) check(workbook_set_custom_property_string(book, name, value.c_str()), path);
+  }
+}
+
 void write_workbook(const ResultsTables& results, const std::filesystem::path& path) {
   lxw_workbook* book = workbook_new(path.c_str());
   if (book == nullptr) throw ToolError("cannot create " + path.string());
@@ -80,8 +135,9 @@ void write_workbook(const ResultsTables& results, const std::filesystem::path& p
   lxw_format* number = workbook_add_format(book);
   format_set_num_format(number, "0.00000E+00");
   try {
+    set_properties(book, results.run(), path);
     std::vector<Table> tables = results.tables();
-    tables.push_back(provenance_table(results.run()));
+    tables.push_back(run_info_table(results.run()));
     for (const Table& table : tables) {
       // Sheet names are the table names: at most 31 characters of [a-z0-9_].
       lxw_worksheet* sheet = workbook_add_worksheet(book, table.name.c_str());
@@ -100,7 +156,8 @@ void write_workbook(const ResultsTables& results, const std::filesystem::path& p
         for (std::size_t c = 0; c < cells.size(); ++c) {
           auto col = static_cast<lxw_col_t>(c);
           if (!is_number(cells[c])) {
-            const std::string& text = std::get<std::string>(cells[c]);
+            // The workbook holds UTF-8 only, as KEM.json does.
+            const std::string text = utf8_text(std::get<std::string>(cells[c]));
             if (!text.empty())
               check(worksheet_write_string(sheet, row, col, text.c_str(), nullptr), path);
             continue;

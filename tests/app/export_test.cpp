@@ -296,7 +296,7 @@ TEST(Export, XlsxIsAWorkbookWithOneSheetPerTable) {
        ++at) {
     ++sheets;
   }
-  EXPECT_EQ(sheets, results.tables().size() + 1);  // and the provenance sheet
+  EXPECT_EQ(sheets, results.tables().size() + 1);  // and the run_info sheet
   std::string workbook =
       shell_output("unzip -p '" + (out / "KEM.xlsx").string() + "' xl/workbook.xml");
   for (const Table& t : results.tables()) {
@@ -331,6 +331,7 @@ TEST(Export, RefusesAnIncompleteResultsFileAndBadUsage) {
   }
   EXPECT_FALSE(fs::exists(dir / "annual_transport.csv"));
   EXPECT_FALSE(fs::exists(dir / "KEM.json"));
+  EXPECT_FALSE(fs::exists(dir / "export")) << "a refused export made its directory";
 }
 
 TEST(Export, NumbersReadBackExactly) {

@@ -83,7 +83,8 @@ TEST(Latin1Deck, ReportKeepsTheRawBytesAndEveryExportIsUtf8) {
   EXPECT_NE(report.find("TC-99\xE9"), std::string::npos);
 
   ASSERT_EQ(kem({"export", dir.string(), "-f", "json"}), 0);
-  const nlohmann::json document = nlohmann::json::parse(test::read_file(dir / "KEM.json"));
+  const nlohmann::json document =
+      nlohmann::json::parse(test::read_file(dir / "export" / "KEM.json"));
   EXPECT_EQ(document["run"]["title"], kTitle);
   EXPECT_EQ(document["run"]["nuclides"][2], kNuclide);
 
@@ -96,7 +97,7 @@ TEST(Latin1Deck, ReportKeepsTheRawBytesAndEveryExportIsUtf8) {
   if (std::system("command -v unzip > /dev/null 2>&1") != 0)
     GTEST_SKIP() << "unzip is not installed: the workbook's strings are not read";
   const fs::path strings = dir / "sharedStrings.xml";
-  const std::string unzip = "unzip -p '" + (dir / "KEM.xlsx").string() +
+  const std::string unzip = "unzip -p '" + (dir / "export" / "KEM.xlsx").string() +
                             "' xl/sharedStrings.xml > '" + strings.string() + "'";
   ASSERT_EQ(std::system(unzip.c_str()), 0);
   EXPECT_TRUE(decodes_as_utf8(strings));

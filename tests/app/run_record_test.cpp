@@ -146,14 +146,15 @@ TEST(RunRecord, ExportAndReportShowWhereTheResultsComeFrom) {
   const std::string results = sha256sum(dir / "KEM.GRP");
 
   ASSERT_EQ(kem({"export", dir.string(), "-f", "json"}).status, 0);
-  const nlohmann::json document = nlohmann::json::parse(test::read_file(dir / "KEM.json"));
+  const nlohmann::json document =
+      nlohmann::json::parse(test::read_file(dir / "export" / "KEM.json"));
   const nlohmann::json& provenance = document["run"]["provenance"];
   EXPECT_EQ(provenance["kem_version"], KEM_VERSION);
   EXPECT_EQ(provenance["deck_sha256"], deck);
   EXPECT_EQ(provenance["results_sha256"], results);
 
   ASSERT_EQ(kem({"export", dir.string()}).status, 0);
-  const std::string csv = test::read_file(dir / "provenance.csv");
+  const std::string csv = test::read_file(dir / "export" / "run_info.csv");
   EXPECT_NE(csv.find("deck_sha256," + deck + "\n"), std::string::npos) << csv;
   EXPECT_NE(csv.find("kem_version," + std::string(KEM_VERSION) + "\n"), std::string::npos);
 
