@@ -90,8 +90,8 @@ void OutputUnit::write(const Format& format, std::span<const Value> values) {
       }
     }
   }
-  lines_written_ += render(format, values, buffer_);
-  if (discarding_) buffer_.clear();
+  lines_written_ +=
+      discarding_ ? count_records(format, values.size()) : render(format, values, buffer_);
   if (fd_ >= 0 && buffer_.size() >= kFlushSize) flush();
 }
 

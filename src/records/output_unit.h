@@ -21,6 +21,9 @@ namespace kem::records {
 // knows the output editing rules.
 // Returns the number of records it ended.
 int render(const Format& format, std::span<const Value> values, std::string& out);
+// The number of records a write statement of `value_count` values ends, as render ends
+// them, without forming their text.
+int count_records(const Format& format, std::size_t value_count);
 
 class OutputUnit {
  public:
@@ -68,7 +71,7 @@ class OutputUnit {
   int lines_written() const { return lines_written_; }
 
   // A unit never opened whose records no one reads (the report of an in-memory run that
-  // is not kept): each write statement's records are counted, then dropped.
+  // is not kept): each write statement's records are counted, not formed.
   void discard_records() { discarding_ = true; }
 
   // Everything written so far and still buffered (tests and in-memory use).

@@ -172,6 +172,30 @@ void RenderRecords::make_room() {
 
 }  // namespace
 
+namespace {
+
+// The record ends of a write statement, and nothing else.
+class CountRecords {
+ public:
+  void literal(const FormatItem&) {}
+  void skip(const FormatItem&) {}
+  void slash() { ++records_; }
+  void reversion() { ++records_; }
+  void data(const FormatItem&, std::size_t, int) {}
+  int finish() const { return records_ + 1; }
+
+ private:
+  int records_ = 0;
+};
+
+}  // namespace
+
+int count_records(const Format& format, std::size_t value_count) {
+  CountRecords records;
+  walk_format(format, value_count, records);
+  return records.finish();
+}
+
 int render(const Format& format, std::span<const Value> values, std::string& out) {
   RenderRecords records(format, values, out);
   try {

@@ -4,6 +4,7 @@
 #include "run/results_reader.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <limits>
 #include <sstream>
@@ -43,6 +44,25 @@ bool parse_value(std::string_view text, double& value) {
     value = std::numeric_limits<double>::quiet_NaN();
     return true;
   }
+  // The usual value, E12.5 or I5, read on the stack; the exponent letter dropped for a
+  // three-digit exponent is put back.
+  char buffer[40];
+  if (text.size() + 1 < sizeof buffer) {
+    std::size_t n = 0;
+    std::size_t i = text.front() == '+' ? 1 : 0;
+    for (bool exponent = false; i < text.size(); ++i) {
+      const char c = text[i];
+      if (!exponent && (c == '+' || c == '-') && n > 0 &&
+          std::isdigit(static_cast<unsigned char>(buffer[n - 1]))) {
+        buffer[n++] = 'E';
+        exponent = true;
+      }
+      buffer[n++] = c;
+    }
+    const std::from_chars_result read = std::from_chars(buffer, buffer + n, value);
+    if (read.ec == std::errc() && read.ptr == buffer + n) return true;
+  }
+  // Anything else as the C library reads it.
   std::string s(text);
   for (std::size_t i = 1; i < s.size(); ++i) {
     bool sign = s[i] == '+' || s[i] == '-';

@@ -50,6 +50,15 @@ TEST_P(ApiReferenceCase, InMemoryRunGivesWhatTheFileRunGives) {
   EXPECT_EQ(memory.stop_reason, file_run.stop_reason);
   EXPECT_EQ(memory.stop_report_line, file_run.stop_report_line);
   EXPECT_EQ(memory.record.deck_sha256, test::sha256sum(dir / "KEM.INP"));
+  // Without the report kept (its records counted, not formed), the same outcome, and a
+  // stop's reason on the same report line.
+  const kem::Run lean = run(Deck::read(dir));
+  EXPECT_EQ(lean.outcome, file_run.outcome);
+  EXPECT_EQ(lean.message, file_run.message);
+  EXPECT_EQ(lean.stop_reason, file_run.stop_reason);
+  EXPECT_EQ(lean.stop_report_line, file_run.stop_report_line);
+  EXPECT_FALSE(lean.report_text || lean.results_text);
+  EXPECT_EQ(lean.record.report_sha256, "");
   if (file_run.outcome == Outcome::input_error) {
     ASSERT_TRUE(memory.diagnostic.has_value());
     EXPECT_EQ(memory.diagnostic->text, file_run.message);
@@ -68,11 +77,6 @@ TEST_P(ApiReferenceCase, InMemoryRunGivesWhatTheFileRunGives) {
   EXPECT_EQ(memory.results.grand_total_health_effects(),
             read_results(dir).grand_total_health_effects());
 
-  // Without the report kept, the outcome and the results are the same.
-  const kem::Run lean = run(Deck::read(dir));
-  EXPECT_EQ(lean.outcome, Outcome::completed);
-  EXPECT_FALSE(lean.report_text || lean.results_text);
-  EXPECT_EQ(lean.record.report_sha256, "");
   EXPECT_EQ(lean.record.results_sha256, memory.record.results_sha256);
   expect_same_tables(lean.results, memory.results);
 }
