@@ -6,9 +6,11 @@ need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 for pkg in g++ clang libclang-rt-14-dev cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev gfortran \
            clang-format python3 libcli11-dev nlohmann-json3-dev libxlsxwriter-dev \
-           libtomlplusplus-dev libssl-dev libopenmpi-dev openmpi-bin chromium nodejs gcovr; do
+           libtomlplusplus-dev libssl-dev libopenmpi-dev openmpi-bin chromium nodejs gcovr \
+           poppler-utils; do
   have "$pkg" || need+=("$pkg")
 done
+# poppler-utils reads and renders the run report's PDF in its print test.
 # npm installs the run report's charting library in the build; some nodejs packages bring it.
 command -v npm >/dev/null 2>&1 || need+=(npm)
 if [ ${#need[@]} -gt 0 ]; then

@@ -39,9 +39,43 @@ th { background: var(--bg); text-align: right; font-weight: 600; vertical-align:
 th:first-child, td:first-child { text-align: left; }
 th .unit { display: block; font-weight: 400; color: var(--muted); }
 td { text-align: right; font-variant-numeric: tabular-nums; }
+th.text, td.text { text-align: left; }
+td.text { white-space: normal; }
+.chart-note { font-size: .8em; color: var(--muted); margin: 6px 0 0; }
+.chart-zero { color: var(--muted); padding: 18px 10px; text-align: center; border: 1px dashed var(--line); border-radius: 6px; }
+.warn { font-size: .8em; color: #8a4b00; background: #fff6e5; border-left: 3px solid #d69e2e; padding: 3px 8px; margin: 6px 0 0; }
+.facts { display: grid; grid-template-columns: max-content 1fr; gap: 2px 14px; background: #fff; border: 1px solid var(--line); border-radius: 8px; padding: 8px 14px; margin: 12px 0; font-size: .85em; }
+.facts .caption { grid-column: 1 / -1; font-weight: 600; }
+.facts dt { color: var(--muted); }
+.facts dd { margin: 0; overflow-wrap: anywhere; }
+.facts code { font: .95em ui-monospace, "DejaVu Sans Mono", monospace; }
+.controls { display: flex; justify-content: flex-end; gap: 8px; font-size: .85em; color: var(--muted); }
+.controls select { font: inherit; }
+@page { size: A4; margin: 12mm; }
+@media print {
+  body { background: #fff; font-size: 10pt; }
+  main { max-width: none; padding: 0; }
+  h2 { break-before: page; margin-top: 0; }
+  h2, h3, caption { break-after: avoid; }
+  .controls { display: none; }
+  .figures { grid-template-columns: repeat(3, 1fr); gap: 6px; }
+  .figure { padding: 4px 8px; break-inside: avoid; }
+  .charts { grid-template-columns: 1fr 1fr; gap: 8px; }
+  .chart-box { break-inside: avoid; padding: 4px 6px; }
+  .chart { height: 64mm !important; }
+  .chart canvas { max-width: 100%; }
+  .table-wrap { overflow: visible; border: none; border-radius: 0; }
+  table { font-size: 7pt; }
+  thead { display: table-header-group; }
+  tr { break-inside: avoid; }
+  th, td { padding: 1px 3px; }
+  th { white-space: normal; }
+}
 )css";
 
-// Draws every chart of the JSON block; marks the body with the number drawn.
+// Draws every chart of the JSON block; marks the body with the number drawn. The time-axis
+// switch turns the x axis of the charts over time; for print the charts are drawn again
+// at the size of the paper's boxes.
 const char* const kChartScript = R"js(
 (function () {
   var layouts = JSON.parse(document.getElementById('kem-chart-data').textContent);
@@ -56,29 +90,35 @@ const char* const kChartScript = R"js(
     var l = Math.log10(v);
     return Math.abs(l - Math.round(l)) < 1e-9 ? exact(v).replace('.00000', '') : '';
   }
-  var drawn = 0;
+  var made = [];
   layouts.forEach(function (layout, i) {
     var canvas = document.getElementById('kem-chart-' + i);
     if (!canvas) return;
     var bar = layout.kind === 'bar';
-    var datasets = layout.series.map(function (s, k) {
-      var color = palette[k % palette.length];
+    var k = 0;
+    var datasets = layout.series.map(function (s) {
+      var color = s.on_top ? '#1d2733' : palette[k++ % palette.length];
       return {
         label: s.label,
         data: bar ? s.values : s.points.map(function (p) { return {x: p[0], y: p[1]}; }),
-        borderColor: color, backgroundColor: color, borderWidth: 1.5,
-        pointRadius: 3, pointHoverRadius: 6, showLine: layout.kind === 'line'
+        borderColor: color, backgroundColor: color, borderWidth: s.on_top ? 3 : 1.5,
+        order: s.on_top ? 0 : 1,
+        pointRadius: bar || s.points.length <= 60 ? 3 : 0, pointHitRadius: 4,
+        pointHoverRadius: 6, showLine: layout.kind === 'line'
       };
     });
     var x = bar ? {type: 'category'} : {type: layout.x_log ? 'logarithmic' : 'linear'};
     x.title = {display: true, text: layout.x_label};
+    if (layout.x_min !== undefined) { x.min = layout.x_min; x.max = layout.x_max; }
     var y = {type: layout.y_log ? 'logarithmic' : 'linear', title: {display: true, text: layout.y_label}};
     if (layout.y_log) y.ticks = {callback: decade};
-    new Chart(canvas, {
+    if (layout.y_min !== undefined) y.min = layout.y_min;
+    var chart = new Chart(canvas, {
       type: bar ? 'bar' : (layout.kind === 'scatter' ? 'scatter' : 'line'),
       data: {labels: bar ? layout.categories : undefined, datasets: datasets},
       options: {
         animation: false, responsive: true, maintainAspectRatio: false,
+        devicePixelRatio: Math.max(window.devicePixelRatio || 1, 2),
         interaction: {mode: 'nearest', intersect: false},
         scales: {x: x, y: y},
         plugins: {
@@ -92,10 +132,30 @@ const char* const kChartScript = R"js(
         }
       }
     });
+    made.push({chart: chart, time_axis: !!layout.time_axis});
     canvas.setAttribute('data-drawn', 'yes');
-    drawn++;
   });
-  document.body.setAttribute('data-charts-drawn', String(drawn));
+  var scale = document.getElementById('kem-time-scale');
+  function set_time_scale(type) {
+    made.forEach(function (m) {
+      if (!m.time_axis) return;
+      m.chart.options.scales.x.type = type;
+      m.chart.update();
+    });
+    document.body.setAttribute('data-time-scale', type);
+  }
+  if (scale) {
+    scale.addEventListener('change', function () { set_time_scale(scale.value); });
+    document.body.setAttribute('data-time-scale', scale.value);
+  }
+  function resize_all() { made.forEach(function (m) { m.chart.resize(); }); }
+  window.addEventListener('beforeprint', resize_all);
+  window.addEventListener('afterprint', resize_all);
+  if (window.matchMedia) {
+    var print = window.matchMedia('print');
+    if (print.addEventListener) print.addEventListener('change', resize_all);
+  }
+  document.body.setAttribute('data-charts-drawn', String(made.length));
 })();
 )js";
 
@@ -113,6 +173,14 @@ std::string library_text() {
   std::size_t map = js.rfind("//# sourceMappingURL=");
   if (map != std::string::npos) js.erase(map);
   return js;
+}
+
+// A column name may break after each underscore where the paper is narrow.
+std::string breakable(std::string text) {
+  for (std::size_t at = 0; (at = text.find('_', at)) != std::string::npos; at += 6) {
+    text.insert(at + 1, "<wbr>");
+  }
+  return text;
 }
 
 bool is_year_column(const std::string& name) {
@@ -222,12 +290,107 @@ void Page::add_key_figures(const std::vector<KeyFigure>& figures) {
   body_ += "</div>\n";
 }
 
+ChartLayout chart_layout(const Chart& chart) {
+  ChartLayout layout;
+  layout.y_scale = resolved_y_scale(chart);
+  bool any = false;
+  double high = 0.0;
+  for (const Series& s : chart.series) {
+    std::size_t points = 0;
+    for (const auto& y : s.y) {
+      if (!y || !std::isfinite(*y)) continue;
+      ++points;
+      any |= *y != 0.0;
+      if (*y > 0.0) high = std::fmax(high, *y);
+    }
+    if (chart.kind == ChartKind::line && points > 0 &&
+        (layout.fewest_points == 0 || points < layout.fewest_points)) {
+      layout.fewest_points = points;
+    }
+  }
+  layout.all_zero = !any;
+  if (layout.y_scale != AxisScale::logarithmic) return layout;
+
+  // The lowest decade at most kLogAxisDecades below the largest value.
+  const double floor = std::pow(10.0, std::ceil(std::log10(high) - kLogAxisDecades));
+  std::string under;
+  for (const Series& s : chart.series) {
+    std::size_t positive = 0;
+    std::size_t below = 0;
+    double largest_below = 0.0;
+    for (const auto& y : s.y) {
+      if (!y || !std::isfinite(*y) || *y <= 0.0) continue;
+      ++positive;
+      if (*y < floor) {
+        ++below;
+        largest_below = std::fmax(largest_below, *y);
+      }
+    }
+    if (below == 0) continue;
+    under += (under.empty() ? "" : "; ") + s.label + " " + std::to_string(below) + " of " +
+             std::to_string(positive) + " values (the largest " + scientific(largest_below) + ")";
+  }
+  if (!under.empty()) {
+    layout.y_min = floor;
+    char bound[16];
+    std::snprintf(bound, sizeof bound, "%.0E", floor);
+    layout.below_axis = "Under the axis, below " + std::string(bound) + " (" +
+                        std::to_string(kLogAxisDecades) + " decades under the largest value " +
+                        scientific(high) + "): " + under + ".";
+  }
+  return layout;
+}
+
 void Page::add_chart(const Chart& chart) {
-  bool log_y = resolved_y_scale(chart) == AxisScale::logarithmic;
+  const ChartLayout layout = chart_layout(chart);
+  bool log_y = layout.y_scale == AxisScale::logarithmic;
   bool log_x = chart.x_scale == AxisScale::logarithmic;
+
+  // Consecutive charts share one grid.
+  const std::string close = "</div><!--charts-->\n";
+  if (body_.size() >= close.size() &&
+      body_.compare(body_.size() - close.size(), close.size(), close) == 0) {
+    body_.erase(body_.size() - close.size());
+  } else {
+    body_ += "<div class=\"charts\">\n";
+  }
+  std::string note = layout.all_zero ? "" : log_y ? " (logarithmic axis; zeros not shown)" : "";
+  body_ += "<div class=\"chart-box\"><h3>" + escape(chart.title) + "<span class=\"unit\">" +
+           escape(note) + "</span></h3>";
+  if (layout.all_zero) {
+    // A flat line at zero says less than a sentence.
+    std::string labels;
+    for (const Series& s : chart.series) labels += (labels.empty() ? "" : ", ") + s.label;
+    body_ += "<div class=\"chart-zero\">Every value is zero" +
+             (labels.empty() ? std::string() : " (" + escape(labels) + ")") +
+             ": nothing to draw.</div>";
+  } else {
+    body_ += "<div class=\"chart\" style=\"height: " +
+             std::to_string(300 + 20 * ((chart.series.size() + 3) / 4)) + "px\">";
+    if (chart_library_js().empty()) {
+      body_ +=
+          "<div class=\"chart-missing\">This build of kem has no charting library: "
+          "the values are in the tables.</div>";
+    } else {
+      body_ += "<canvas id=\"kem-chart-" + std::to_string(charts_.size()) +
+               "\" role=\"img\" aria-label=\"" + escape(chart.title) + "\"></canvas>";
+    }
+    body_ += "</div>";
+    if (layout.fewest_points > 0 && layout.fewest_points < kFewPoints) {
+      body_ += "<p class=\"warn\">Only " + std::to_string(layout.fewest_points) +
+               " points on a curve: what happens between them is not drawn.</p>";
+    }
+    if (!layout.below_axis.empty()) {
+      body_ += "<p class=\"chart-note\">" + escape(layout.below_axis) + "</p>";
+    }
+    if (!chart.note.empty()) body_ += "<p class=\"chart-note\">" + escape(chart.note) + "</p>";
+  }
+  body_ += "</div>\n" + close;
+  if (layout.all_zero) return;
+
   nlohmann::json series = nlohmann::json::array();
   for (const Series& s : chart.series) {
-    nlohmann::json item = {{"label", s.label}};
+    nlohmann::json item = {{"label", s.label}, {"on_top", s.on_top}};
     if (chart.kind == ChartKind::bar) {
       nlohmann::json values = nlohmann::json::array();
       for (const auto& y : s.y) {
@@ -250,44 +413,36 @@ void Page::add_chart(const Chart& chart) {
   const char* kind = chart.kind == ChartKind::bar       ? "bar"
                      : chart.kind == ChartKind::scatter ? "scatter"
                                                         : "line";
-  nlohmann::json layout = {{"kind", kind},
-                           {"title", chart.title},
-                           {"x_label", chart.x_label},
-                           {"y_label", chart.y_label},
-                           {"y_log", log_y},
-                           {"x_log", log_x},
-                           {"categories", chart.categories},
-                           {"series", series}};
-  std::size_t index = charts_.size();
-  charts_.push_back(layout.dump(-1, ' ', true));
+  nlohmann::json spec = {{"kind", kind},
+                         {"title", chart.title},
+                         {"x_label", chart.x_label},
+                         {"y_label", chart.y_label},
+                         {"y_log", log_y},
+                         {"x_log", log_x},
+                         {"time_axis", chart.time_axis},
+                         {"categories", chart.categories},
+                         {"series", series}};
+  if (layout.y_min) spec["y_min"] = *layout.y_min;
+  if (chart.time_axis && !chart.x.empty() && chart.x.front() > 0.0) {
+    // The whole run on either scale, not just the years whose values are drawn.
+    spec["x_min"] = chart.x.front();
+    spec["x_max"] = chart.x.back();
+  }
+  if (chart.time_axis && !time_charts_) {
+    time_charts_ = true;
+    log_time_ = log_x;
+  }
+  charts_.push_back(spec.dump(-1, ' ', true));
+}
 
-  // Consecutive charts share one grid.
-  const std::string close = "</div><!--charts-->\n";
-  if (body_.size() >= close.size() &&
-      body_.compare(body_.size() - close.size(), close.size(), close) == 0) {
-    body_.erase(body_.size() - close.size());
-  } else {
-    body_ += "<div class=\"charts\">\n";
+void Page::add_facts(const std::string& caption, const std::vector<Fact>& facts) {
+  body_ += "<dl class=\"facts\">";
+  if (!caption.empty()) body_ += "<div class=\"caption\">" + escape(caption) + "</div>";
+  for (const Fact& f : facts) {
+    body_ += "<dt>" + escape(f.label) + "</dt><dd>" +
+             (f.code ? "<code>" + escape(f.value) + "</code>" : escape(f.value)) + "</dd>";
   }
-  bool any = false;
-  for (const Series& s : chart.series) {
-    for (const auto& y : s.y) any |= y && std::isfinite(*y) && *y != 0.0;
-  }
-  std::string note = log_y ? " (logarithmic axis; zeros not shown)"
-                     : any ? ""
-                           : " (all values zero)";
-  body_ += "<div class=\"chart-box\"><h3>" + escape(chart.title) + "<span class=\"unit\">" +
-           escape(note) + "</span></h3><div class=\"chart\" style=\"height: " +
-           std::to_string(300 + 20 * ((chart.series.size() + 3) / 4)) + "px\">";
-  if (chart_library_js().empty()) {
-    body_ +=
-        "<div class=\"chart-missing\">This build of kem has no charting library: "
-        "the values are in the tables.</div>";
-  } else {
-    body_ += "<canvas id=\"kem-chart-" + std::to_string(index) + "\" role=\"img\" aria-label=\"" +
-             escape(chart.title) + "\"></canvas>";
-  }
-  body_ += "</div></div>\n" + close;
+  body_ += "</dl>\n";
 }
 
 void Page::add_table(const TableView& table) {
@@ -296,7 +451,8 @@ void Page::add_table(const TableView& table) {
   if (!table.caption.empty()) b += "<caption>" + escape(table.caption) + "</caption>";
   b += "<thead><tr>";
   for (std::size_t c = 0; c < table.headers.size(); ++c) {
-    b += "<th>" + escape(table.headers[c]);
+    const bool text = c < table.text_columns.size() && table.text_columns[c];
+    b += (text ? "<th class=\"text\">" : "<th>") + breakable(escape(table.headers[c]));
     if (c < table.units.size() && !table.units[c].empty()) {
       b += "<span class=\"unit\">" + escape(table.units[c]) + "</span>";
     }
@@ -305,7 +461,10 @@ void Page::add_table(const TableView& table) {
   b += "</tr></thead><tbody>\n";
   for (const auto& row : table.rows) {
     b += "<tr>";
-    for (const std::string& cell : row) b += "<td>" + escape(cell) + "</td>";
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      const bool text = c < table.text_columns.size() && table.text_columns[c];
+      b += (text ? "<td class=\"text\">" : "<td>") + escape(row[c]) + "</td>";
+    }
     b += "</tr>\n";
   }
   b += "</tbody></table></div>\n";
@@ -315,7 +474,17 @@ std::string Page::render() const {
   std::string page = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   page += "<title>" + escape(title_) + "</title>\n<style>" + kStyle + "</style>\n</head>\n";
-  page += "<body>\n<main>\n<h1>" + escape(title_) + "</h1>\n" + body_ + "</main>\n";
+  page += "<body>\n<main>\n<h1>" + escape(title_) + "</h1>\n";
+  if (time_charts_ && !chart_library_js().empty()) {
+    // Long runs crowd their first centuries on a linear axis.
+    const char* linear = log_time_ ? "" : " selected";
+    const char* logarithmic = log_time_ ? " selected" : "";
+    page += std::string("<div class=\"controls\"><label for=\"kem-time-scale\">Time axis</label>") +
+            "<select id=\"kem-time-scale\"><option value=\"linear\"" + linear +
+            ">linear</option><option value=\"logarithmic\"" + logarithmic +
+            ">logarithmic</option></select></div>\n";
+  }
+  page += body_ + "</main>\n";
   if (!charts_.empty() && !chart_library_js().empty()) {
     page += "<script>" + script_safe(library_text()) + "</script>\n";
     page += "<script type=\"application/json\" id=\"kem-chart-data\">[";

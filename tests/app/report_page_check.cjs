@@ -1,6 +1,7 @@
 // Opens a run report in headless Chromium and prints what a reader would meet, as JSON:
 // console errors, requests beyond the page itself, the charts drawn, the tooltip of a
-// hovered point; saves a screenshot.
+// hovered point, the notes beside the charts, and what the time-axis switch does; saves a
+// screenshot of the whole page and one of its top (SCREENSHOT with -top before .png).
 // Usage: node report_page_check.cjs PAGE SCREENSHOT NODE_MODULES CHROMIUM
 'use strict';
 const path = require('path');
@@ -31,19 +32,45 @@ const { chromium } = require(path.join(modules, 'playwright-core'));
     result.log_axes = await page.evaluate(() =>
       Array.from(document.querySelectorAll('canvas'))
         .filter((c) => Chart.getChart(c).options.scales.y.type === 'logarithmic').length);
+    result.zero_notes = await page.locator('.chart-zero').count();
+    result.few_point_warnings = await page.locator('.chart-box .warn').count();
+    result.below_axis_notes = await page.evaluate(() =>
+      Array.from(document.querySelectorAll('.chart-note'))
+        .map((n) => n.textContent).filter((t) => t.startsWith('Under the axis')));
+    // The legend entry drawn last is on top: the datasets' order, lowest drawn last.
+    result.on_top = await page.evaluate(() =>
+      Array.from(document.querySelectorAll('canvas')).map((c) => {
+        const sets = Chart.getChart(c).data.datasets;
+        const top = sets.reduce((a, d) => (d.order < a.order ? d : a), sets[0]);
+        return sets.filter((d) => d.order === top.order).length === 1 ? top.label : null;
+      }));
+    // The time-axis switch: every chart over time follows it, the others stay.
+    const x_types = () => page.evaluate(() =>
+      Array.from(document.querySelectorAll('canvas'))
+        .map((c) => Chart.getChart(c).scales.x.type));
+    result.time_scale = await page.evaluate(() => document.body.getAttribute('data-time-scale'));
+    result.x_types = await x_types();
+    if (result.time_scale) {
+      const other = result.time_scale === 'linear' ? 'logarithmic' : 'linear';
+      await page.selectOption('#kem-time-scale', other);
+      result.x_types_switched = await x_types();
+      await page.selectOption('#kem-time-scale', result.time_scale);
+    }
 
-    // Hover the last point of the first series that has points.
+    // Hover the highest point of the first chart that has points (a low one may lie under
+    // a logarithmic axis's floor).
     const target = await page.evaluate(() => {
       for (const [i, canvas] of Array.from(document.querySelectorAll('canvas')).entries()) {
         const chart = Chart.getChart(canvas);
-        const k = chart.data.datasets.findIndex((d) => d.data.length > 0);
-        if (k < 0) continue;
+        let best = null;
+        chart.data.datasets.forEach((d, k) => d.data.forEach((p, j) => {
+          if (!best || p.y > best.value) best = { k: k, j: j, value: p.y };
+        }));
+        if (!best) continue;
         canvas.scrollIntoView();
-        const meta = chart.getDatasetMeta(k);
-        const last = meta.data.length - 1;
+        const point = chart.getDatasetMeta(best.k).data[best.j];
         const box = canvas.getBoundingClientRect();
-        return { chart: i, x: box.left + meta.data[last].x, y: box.top + meta.data[last].y,
-                 value: chart.data.datasets[k].data[last].y };
+        return { chart: i, x: box.left + point.x, y: box.top + point.y, value: best.value };
       }
       return null;
     });
@@ -56,7 +83,9 @@ const { chromium } = require(path.join(modules, 'playwright-core'));
       return t && t.opacity > 0 ? [].concat(...t.body.map((b) => b.lines)) : [];
     }, target.chart);
     await page.evaluate(() => window.scrollTo(0, 0));
+    await page.mouse.move(0, 0);
     await page.screenshot({ path: screenshot, fullPage: true });
+    await page.screenshot({ path: screenshot.replace(/\.png$/, '-top.png') });
   } finally {
     await browser.close();
   }

@@ -160,8 +160,12 @@ TEST(RunRecord, ExportAndReportShowWhereTheResultsComeFrom) {
 
   ASSERT_EQ(kem({"report", dir.string()}).status, 0);
   const std::string page = test::read_file(dir / "KEM.html");
-  EXPECT_NE(page.find("Run by kem " + std::string(KEM_VERSION)), std::string::npos);
-  EXPECT_NE(page.find("deck KEM.INP SHA-256 " + deck), std::string::npos);
+  EXPECT_NE(page.find("<dt>Run by</dt><dd>kem " + std::string(KEM_VERSION) + "</dd>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<dt>Deck KEM.INP SHA-256</dt><dd><code>" + deck + "</code>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<dt>Results KEM.GRP SHA-256</dt><dd><code>" + results + "</code>"),
+            std::string::npos);
 }
 
 }  // namespace
