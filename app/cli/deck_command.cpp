@@ -178,6 +178,21 @@ std::vector<std::string> problems_of(const std::string& text,
   return problems;
 }
 
+// The comment lines at the top of a TOML file, without their "# ".
+std::string heading_of(const std::string& text) {
+  std::string heading;
+  std::size_t start = 0;
+  while (start < text.size() && text[start] == '#') {
+    auto end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    line.erase(0, line.compare(0, 2, "# ") == 0 ? 2 : 1);
+    heading += (heading.empty() ? "" : "\n") + line;
+    start = end + 1;
+  }
+  return heading;
+}
+
 // A deck edit: the deck of DIR (site.toml when DIR holds one, else KEM.INP) changed by
 // `edit`, checked, and written back (site.toml and KEM.INP).
 template <class Edit>
@@ -187,11 +202,14 @@ int edit_deck(const std::filesystem::path& directory, const std::string& command
   const std::filesystem::path deck_file = directory / "KEM.INP";
   const bool from_toml = is_toml_deck(toml_file);
   DeckContent deck;
+  std::string heading;
   if (from_toml) {
-    // The KEM.INP beside it must be the one written from it, or the edit would lose it.
-    if (name_taken(deck_file)) (void)write_deck_beside(toml_file, command);
     const std::string text = read_text(toml_file);
     deck = converting(toml_file.string(), [&] { return deck_from_toml(text, toml_file.string()); });
+    heading = heading_of(text);
+    // The KEM.INP beside it must be the one written from it, or the edit would lose it.
+    (void)may_replace_deck(
+        toml_file, converting(deck_file.string(), [&] { return fixed_deck_text(deck); }), command);
   } else {
     const std::string text = read_text(deck_file);
     deck =
@@ -213,7 +231,7 @@ int edit_deck(const std::filesystem::path& directory, const std::string& command
   }
   if (from_toml) {
     DeckTomlOptions options;
-    options.heading = "The deck of a kem run, field by field (edited by `" + command + "`).";
+    options.heading = heading;
     write_text(toml_file, deck_toml_text(deck, options), command);
     write_deck_from_toml(directory, text, toml_file, command);
   } else {

@@ -71,22 +71,31 @@ std::filesystem::path write_deck_beside(const std::filesystem::path& file,
   } catch (const DeckFieldError& e) {
     throw ToolError(file.string() + ": " + e.what(), kInputStatus);
   }
-  std::filesystem::path directory = file.parent_path();
-  if (directory.empty()) directory = ".";
-  const std::filesystem::path deck = directory / "KEM.INP";
-  if (name_taken(deck)) {
-    const std::string old = read_or_throw(deck);
-    if (old == text) return directory;
-    if (!written_from(directory, file))
-      throw ToolError(command + ": " + deck.string() + " was not written from " +
-                          file.filename().string() +
-                          " (or has been edited since) and differs from what it gives; it is "
-                          "left as it is. Move it away, or replace it with `kem deck to-inp " +
-                          file.string() + " " + directory.string() + " --force`",
-                      kInputStatus);
-  }
+  const std::filesystem::path directory = directory_beside(file);
+  if (!may_replace_deck(file, text, command)) return directory;
   write_deck_from_toml(directory, text, file, command);
   return directory;
+}
+
+std::filesystem::path directory_beside(const std::filesystem::path& file) {
+  const std::filesystem::path directory = file.parent_path();
+  return directory.empty() ? std::filesystem::path(".") : directory;
+}
+
+bool may_replace_deck(const std::filesystem::path& file, const std::string& text,
+                      const std::string& command) {
+  const std::filesystem::path directory = directory_beside(file);
+  const std::filesystem::path deck = directory / "KEM.INP";
+  if (!name_taken(deck)) return true;
+  if (read_or_throw(deck) == text) return false;
+  if (!written_from(directory, file))
+    throw ToolError(command + ": " + deck.string() + " was not written from " +
+                        file.filename().string() +
+                        " (or has been edited since) and differs from what it gives; it is "
+                        "left as it is. Move it away, or replace it with `kem deck to-inp " +
+                        file.string() + " " + directory.string() + " --force`",
+                    kInputStatus);
+  return true;
 }
 
 std::filesystem::path run_directory_of(const std::filesystem::path& path,

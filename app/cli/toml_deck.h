@@ -18,6 +18,15 @@ bool is_toml_deck(const std::filesystem::path& path);
 std::filesystem::path write_deck_beside(const std::filesystem::path& file,
                                         const std::string& command);
 
+// The directory of a TOML deck's KEM.INP: the file's own.
+std::filesystem::path directory_beside(const std::filesystem::path& file);
+
+// Whether the KEM.INP beside FILE may be replaced by `text`: true when there is none or it
+// was written from FILE and is unchanged since, false when it holds `text` already; a
+// ToolError of status 2 when it is another (hand-written or edited) deck.
+bool may_replace_deck(const std::filesystem::path& file, const std::string& text,
+                      const std::string& command);
+
 // The run directory a command names: DIR itself, or for a TOML deck the directory its
 // KEM.INP was written to (write_deck_beside); another file is a usage error.
 std::filesystem::path run_directory_of(const std::filesystem::path& path,

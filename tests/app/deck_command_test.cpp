@@ -188,6 +188,25 @@ TEST(DeckCommand, NothingIsOverwrittenWithoutForceAndAHandWrittenDeckNever) {
   EXPECT_EQ(test::read_file(dir / "KEM.INP"), hand_written);
 }
 
+// An edit of a site.toml whose KEM.INP has been edited by hand since would lose that
+// edit: refused, and both files stay as they were.
+TEST(DeckCommand, ANuclideEditNeverLosesAHandEditOfTheKemInpBesideTheToml) {
+  const fs::path dir = test::make_run_directory("deck-edit-hand");
+  ASSERT_EQ(run_tool({"deck", "new", dir.string()}).status, 0);
+  std::string deck = test::read_file(dir / "KEM.INP");
+  deck.replace(0, 6, "MY OWN");
+  test::write_file(dir / "KEM.INP", deck);
+  const std::string toml = test::read_file(dir / "site.toml");
+  const auto r =
+      run_tool({"deck", "add-nuclide", dir.string(), "TC-99", "--library", library().string()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("was not written from site.toml (or has been edited since)"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(test::read_file(dir / "KEM.INP"), deck);
+  EXPECT_EQ(test::read_file(dir / "site.toml"), toml);
+}
+
 TEST(DeckCommand, ANuclideEditThatWouldBreakTheDeckIsRefusedAndLeavesItAsItWas) {
   const fs::path dir = copy_of(example("small-site"), "deck-edit-refusals");
   std::vector<std::string> lines = test::lines_of(test::read_file(dir / "KEM.INP"));
