@@ -295,11 +295,19 @@ TEST(SweepAnalyses, OrderStatisticIntervalsOfPercentiles) {
   // The distribution-free intervals (95 %): the medians' of the tables, the others from
   // binomial sums worked out apart from this code.
   const Row rows[] = {
-      {__LINE__, 20, 0.5, 6, 15},       {__LINE__, 100, 0.5, 40, 61},
-      {__LINE__, 10, 0.5, 2, 9},        {__LINE__, 5, 0.5, 0, 0},
-      {__LINE__, 59, 0.95, 0, 0},       {__LINE__, 100, 0.95, 90, 100},
-      {__LINE__, 100, 0.05, 1, 11},     {__LINE__, 200, 0.95, 184, 197},
+      {__LINE__, 20, 0.5, 6, 15},
+      {__LINE__, 100, 0.5, 40, 61},
+      {__LINE__, 10, 0.5, 2, 9},
+      {__LINE__, 5, 0.5, 0, 0},
+      {__LINE__, 59, 0.95, 0, 0},
+      {__LINE__, 100, 0.95, 90, 100},
+      {__LINE__, 100, 0.05, 1, 11},
+      {__LINE__, 200, 0.95, 184, 197},
       {__LINE__, 1000, 0.95, 936, 964},
+      // The fewest values with an interval of the 95th percentile and of the median.
+      {__LINE__, 71, 0.95, 0, 0},
+      {__LINE__, 72, 0.95, 64, 72},
+      {__LINE__, 6, 0.5, 1, 6},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.line);
