@@ -51,9 +51,11 @@ class KEM_API Deck {
   // The deck's bytes. Nothing is checked until a field is asked for, the deck is checked
   // or run.
   static Deck from_text(std::string text);
-  // The deck of the named-field TOML form. A DeckError when the TOML cannot be read or
-  // names an unknown field.
-  static Deck from_toml(std::string_view toml);
+  // The deck of the named-field TOML form (kem deck new writes one; docs/user-guide.md),
+  // written as the fixed-column deck. A DeckError names `name` and the line of a TOML
+  // syntax error, an unknown table or field, a missing field, a value of the wrong kind or
+  // one that cannot be written exactly in its columns.
+  static Deck from_toml(std::string_view toml, const std::string& name = "deck.toml");
 
   // The fixed-column text of KEM.INP, as read or as the setters left it.
   const std::string& text() const { return text_; }

@@ -9,7 +9,9 @@
 #include <string>
 #include <system_error>
 
+#include "deck/deck_content.h"
 #include "deck/deck_fields.h"
+#include "deck/deck_toml.h"
 #include "kem/deck.h"
 #include "records/errors.h"
 #include "records/field_spelling.h"
@@ -199,8 +201,27 @@ Deck Deck::from_text(std::string text) {
   return deck;
 }
 
-Deck Deck::from_toml(std::string_view /*toml*/) {
-  refuse(nullptr, "TOML decks are not available in this build");
+Deck Deck::from_toml(std::string_view toml, const std::string& name) {
+  Deck deck;
+  try {
+    deck.text_ = fixed_deck_text(deck_from_toml(toml, name));
+  } catch (const InputError& error) {
+    Diagnostic d;
+    d.file = error.file.empty() ? name : error.file;
+    d.line = error.line;
+    d.first_column = error.first_column;
+    d.last_column = error.last_column;
+    d.message = error.reason.empty() ? std::string(error.what()) : error.reason;
+    d.text = error.what();
+    throw DeckError(std::move(d));
+  } catch (const DeckFieldError& error) {
+    Diagnostic d;
+    d.file = name;
+    d.message = error.what();
+    d.text = name + ": " + error.what();
+    throw DeckError(std::move(d));
+  }
+  return deck;
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+#include "deck/deck_content.h"
+#include "deck/deck_toml.h"
 #include "kem/kem.h"
 #include "support/test_support.h"
 
@@ -145,8 +147,36 @@ TEST(ApiDeck, ReadNamesTheMissingFile) {
   }
 }
 
-TEST(ApiDeck, TomlDecksAreRefusedUntilTheyAreBuiltIn) {
-  EXPECT_THROW((void)Deck::from_toml("[site]\n"), DeckError);
+// The named-field deck of the small site, as `kem deck to-toml` writes it, is the same
+// deck; a misspelt key is refused at its line (the field it misses, or the key it has).
+TEST(ApiDeck, TomlDeckIsTheDeckItNames) {
+  const Deck deck = small_site();
+  const std::string toml = deck_toml_text(read_deck_content(deck.text(), "KEM.INP"));
+  const Deck from_toml = Deck::from_toml(toml, "site.toml");
+  EXPECT_EQ(from_toml.text(), deck.text());
+  // Without the cards as written, every field is spelled anew and reads the same.
+  DeckTomlOptions bare;
+  bare.as_written = false;
+  const Deck spelled =
+      Deck::from_toml(deck_toml_text(read_deck_content(deck.text(), "KEM.INP"), bare));
+  for (const char* field : {"hydraulic_conductivity", "simulation_years", "run_title"}) {
+    SCOPED_TRACE(field);
+    EXPECT_TRUE(spelled.get(field).value == deck.get(field).value);
+  }
+  EXPECT_TRUE(spelled.get("kd_aquifer", "SR-90").value == deck.get("kd_aquifer", "SR-90").value);
+
+  const std::size_t at = toml.find("hydraulic_conductivity");
+  ASSERT_NE(at, std::string::npos);
+  std::string misspelt = toml;
+  misspelt.replace(at, std::string("hydraulic_conductivity").size(), "hydraulic_conductivty");
+  try {
+    (void)Deck::from_toml(misspelt, "site.toml");
+    ADD_FAILURE() << "read";
+  } catch (const DeckError& e) {
+    EXPECT_EQ(e.diagnostic.file, "site.toml");
+    EXPECT_GT(e.diagnostic.line, 0);
+    EXPECT_NE(std::string(e.what()).find("hydraulic_conductiv"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace
