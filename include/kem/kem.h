@@ -94,8 +94,12 @@ KEM_API std::optional<SiteSummary> read_site(std::string deck);
 
 struct DeckCheck {
   /* Every problem found, one line each, naming the file, the line and the columns where
-     the problem lies in one: "KEM.INP: line 12, columns 11-20: "-5": LENGTH PARALLEL
-     TO AQUIFER MUST BE POSITIVE". Empty: the deck is fit to run. */
+     the problem lies in one, the card and the field there: "KEM.INP: line 12, columns
+     11-20: card 12 (site), field length_parallel (m): "-5": LENGTH PARALLEL TO AQUIFER
+     MUST BE POSITIVE". First come the findings of the deck's structure (the nuclide cards
+     beginning elsewhere than on line 29, a nuclide count other than that of the inventory
+     cards, a nuclide's block with a card missing or too many, blocks listing the
+     nuclides in different orders). Empty: the deck is fit to run. */
   std::vector<std::string> problems;
   /* What never fails the check, in the same form: report lines after which a run goes on
      (the invalid-combination lines of the atmospheric dispersion settings), then values
@@ -103,7 +107,10 @@ struct DeckCheck {
      from the nuclide library's, a porosity above 0.7, a distribution coefficient above
      1e5 mL/g), numbers that read otherwise than written (no decimal point under implied
      decimals, no exponent under a scale factor), names on the property or risk cards
-     that differ from the inventory card's and radon parents' names in lower case. */
+     that differ from the inventory card's and radon parents' names in lower case; then
+     the layout: lines after the last card, text where no field stands, blanks inside a
+     number and names that do not begin in column 1 (the marks of a card shifted by a
+     column). */
   std::vector<std::string> warnings;
   /* Set when the deck was read and passed the deck checks (the dispersion settings, the
      leaching option and the climate file are checked after it is set). */
