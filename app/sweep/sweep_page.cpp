@@ -410,7 +410,17 @@ std::string sweep_page(const SweepPlan& plan, const std::vector<OutputDef>& outp
     } else {
       page.add_chart(ranking_chart(plan, outputs[o], summary.prcc[o], a, analysis.level));
     }
-    for (int j : top) page.add_chart(scatter_chart(plan, outputs[o], rows, values, j));
+    // A year output's samples that never reached it stand at no year.
+    std::vector<int> scatter_rows;
+    std::vector<double> scatter_values;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      if (!is_year_output(outputs[o]) || values[r] != 0.0) {
+        scatter_rows.push_back(rows[r]);
+        scatter_values.push_back(values[r]);
+      }
+    if (!scatter_rows.empty())
+      for (int j : top)
+        page.add_chart(scatter_chart(plan, outputs[o], scatter_rows, scatter_values, j));
     page.add_chart(convergence_chart(outputs[o], a));
     if (a.sobol && !top.empty()) page.add_chart(sobol_convergence_chart(plan, outputs[o], a, top));
   }

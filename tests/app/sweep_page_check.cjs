@@ -1,0 +1,38 @@
+// Opens a sweep's page in headless Chromium and prints, as JSON, what a reader would meet:
+// console errors, requests beyond the page, the charts and how many of them were drawn
+// with points, and the charts' titles; saves a screenshot of the whole page.
+// Usage: node sweep_page_check.cjs PAGE SCREENSHOT NODE_MODULES CHROMIUM
+'use strict';
+const path = require('path');
+
+const [page_file, screenshot, modules, chromium_path] = process.argv.slice(2);
+const { chromium } = require(path.join(modules, 'playwright-core'));
+
+(async () => {
+  const browser = await chromium.launch({
+    executablePath: chromium_path,
+    args: ['--headless=new', '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+  });
+  const result = { errors: [], requests: [] };
+  try {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+    page.on('console', (m) => { if (m.type() === 'error') result.errors.push(m.text()); });
+    page.on('pageerror', (e) => result.errors.push(String(e)));
+    const url = 'file://' + path.resolve(page_file);
+    page.on('request', (r) => { if (r.url() !== url) result.requests.push(r.url()); });
+    await page.goto(url, { waitUntil: 'load' });
+    result.canvases = await page.locator('canvas').count();
+    result.drawn = Number(await page.evaluate(() => document.body.getAttribute('data-charts-drawn')));
+    result.charts_with_points = await page.evaluate(() =>
+      Array.from(document.querySelectorAll('canvas')).filter((c) => {
+        const chart = Chart.getChart(c);
+        return chart && chart.data.datasets.some((d) => d.data.length > 0);
+      }).length);
+    result.titles = await page.evaluate(() =>
+      Array.from(document.querySelectorAll('.chart-box h3')).map((h) => h.textContent));
+    await page.screenshot({ path: screenshot, fullPage: true });
+  } finally {
+    await browser.close();
+  }
+  console.log(JSON.stringify(result));
+})().catch((e) => { console.error(String(e)); process.exit(1); });
