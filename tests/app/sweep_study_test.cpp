@@ -168,6 +168,15 @@ TEST(SweepStudy, VarianceBasedSweepWritesItsIndices) {
   options.jobs = 4;
   options.out = dir / "out";
   const SweepRun run = run_sweep(dir / "sweep.toml", options);
+  // The analyses' bootstrap streams follow the seed alone: one job writes the same bytes.
+  options.jobs = 1;
+  options.out = dir / "one-job";
+  run_sweep(dir / "sweep.toml", options);
+  for (const char* name : {"summary.csv", "sensitivity.csv", "percentiles.csv", "convergence.csv",
+                           "sobol.csv", "sweep.html"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(test::read_file(dir / "one-job" / name), test::read_file(dir / "out" / name));
+  }
   EXPECT_EQ(run.samples, 80);
   EXPECT_EQ(run.completed, 80);
   const auto lines = test::lines_of(test::read_file(dir / "out" / "sobol.csv"));
