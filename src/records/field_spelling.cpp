@@ -89,10 +89,12 @@ Spelling fits(std::string text, int width) {
 }  // namespace
 
 Spelling real_spelling(float value, int width, int digits, int scale) {
-  if (!std::isfinite(value)) return {false, "", "not a finite number"};
+  if (!std::isfinite(value)) return {false, "", "is not a finite number"};
   const std::string sign = std::signbit(value) ? "-" : "";
   const float magnitude = std::fabs(value);
-  if (magnitude == 0.0f) return fits(sign + "0", width);
+  // A zero reads as zero under any descriptor; with implied decimals or a scale factor it
+  // keeps the point that every other value of the field shows.
+  if (magnitude == 0.0f) return fits(sign + (digits == 0 && scale == 0 ? "0" : "0."), width);
   // The fewest significant digits that identify the value: d.ddde+xx.
   std::array<char, 48> buf{};
   const auto r =

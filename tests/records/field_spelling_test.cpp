@@ -65,7 +65,8 @@ TEST(FieldSpelling, WritesTheShortestTextThatReadsBackAsWritten) {
       {__LINE__, 5.0e-10f, kRisk, "5.0E-10"},
       {__LINE__, 3.6f, kRisk, "3.6E0"},
       {__LINE__, 1.8922e-7f, kRisk, "1.8922E-7"},
-      {__LINE__, 0.0f, kRisk, "0"},  // zero reads as zero under any scale
+      {__LINE__, 0.0f, kRisk, "0."},  // zero reads as zero under any scale, point or none
+      {__LINE__, -0.0f, kF8_3, "-0."},
       // Where no usual spelling fits, a shorter one that still reads as written.
       {__LINE__, 0.123456789f, Edit{9, 0, 0}, ".12345679"},
   };
@@ -95,15 +96,41 @@ TEST(FieldSpelling, RefusesAValueThatCannotBeWrittenExactlyInItsColumns) {
       {__LINE__, -0.1234f, Edit{5, 0, 0}, "needs 6 columns to be written exactly; the field has 5"},
       {__LINE__, -12345.0f, Edit{5, 0, 0},
        "needs 6 columns to be written exactly; the field has 5"},
-      {__LINE__, std::numeric_limits<float>::quiet_NaN(), kF10, "not a finite number"},
-      {__LINE__, std::numeric_limits<float>::infinity(), kF10, "not a finite number"},
-      {__LINE__, -std::numeric_limits<float>::infinity(), kRisk, "not a finite number"},
+      {__LINE__, std::numeric_limits<float>::quiet_NaN(), kF10, "is not a finite number"},
+      {__LINE__, std::numeric_limits<float>::infinity(), kF10, "is not a finite number"},
+      {__LINE__, -std::numeric_limits<float>::infinity(), kRisk, "is not a finite number"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
     const Spelling s = real_spelling(row.value, row.edit.width, row.edit.digits, row.edit.scale);
     EXPECT_FALSE(s.fits) << s.text;
     EXPECT_EQ(s.why, row.why);
+  }
+}
+
+// A value that a field reads from text typed with the field's own rules (no exponent
+// under 1P, no point under implied decimals, an exponent of a sign alone) may have no
+// spelling that reads as written in its columns: refused, as any value that does not fit.
+TEST(FieldSpelling, AValueTypedWithTheFieldsOwnRulesMayNotFitAsWritten) {
+  struct Row {
+    int line;
+    const char* text;
+    Edit edit;
+    const char* expected;  // "" when it does not fit
+  };
+  const Row rows[] = {
+      // 2.2100002 under 1P reads as 0.22100002, which as written needs 2.2100002E-1.
+      {__LINE__, "  2.2100002", kRisk, ""},
+      {__LINE__, "1.2345678-5", Edit{11, 0, 0}, ""},  // 1.2345678E-5 needs 12
+      {__LINE__, "   25000", kF8_3, "25."},
+      {__LINE__, "  2.5", kRisk, "2.5E-1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    const float value = read_back(row.text, row.edit.digits, row.edit.scale);
+    const Spelling s = real_spelling(value, row.edit.width, row.edit.digits, row.edit.scale);
+    EXPECT_EQ(s.fits, *row.expected != '\0') << s.why;
+    EXPECT_EQ(s.text, row.expected);
   }
 }
 
