@@ -25,6 +25,7 @@
 #include "hydrology/climate_file.h"
 #include "kem/kem.h"
 #include "records/errors.h"
+#include "run/check_deck_text.h"
 #include "run/deck_warnings.h"
 #include "run/model_state.h"
 #include "run/run_sequence.h"
@@ -122,6 +123,12 @@ SiteSummary site_of(const ModelState& state) {
 
 DeckCheck check_deck(const std::filesystem::path& directory,
                      const std::filesystem::path& climate_directory) {
+  return check_deck_text(directory, climate_directory, std::nullopt);
+}
+
+DeckCheck check_deck_text(const std::filesystem::path& directory,
+                          const std::filesystem::path& climate_directory,
+                          std::optional<std::string> text) {
   DeckCheck check;
   auto state = reset_model_state();
   RunUnits units;
@@ -133,7 +140,11 @@ DeckCheck check_deck(const std::filesystem::path& directory,
   std::vector<std::string> stops;  // a stop no phase handed a problem over for
   std::string input_error;
   try {
-    units.deck.open(directory / kDeckName, std::string(kDeckName));
+    if (text) {
+      units.deck.open_text(std::move(*text), std::string(kDeckName));
+    } else {
+      units.deck.open(directory / kDeckName, std::string(kDeckName));
+    }
     deck_lines = deck_lines_of(units.deck);
     // The run's start-up with the report and the results file kept in memory; it ends
     // before the years.

@@ -2,6 +2,7 @@
 // the columns and reads back, and the values a set refuses, naming the field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <variant>
 
@@ -177,6 +178,34 @@ TEST(ApiDeck, TomlDeckIsTheDeckItNames) {
     EXPECT_GT(e.diagnostic.line, 0);
     EXPECT_NE(std::string(e.what()).find("hydraulic_conductiv"), std::string::npos) << e.what();
   }
+}
+
+// The deck check through the API: a problem at its field and nuclide, a warning apart from
+// it, and nothing at all for a deck fit to run.
+TEST(ApiDeck, CheckGivesEachProblemAndWarningAtItsPlace) {
+  EXPECT_TRUE(small_site().check().empty());
+  Deck deck = small_site();
+  deck.set("length_parallel", -5.0);
+  deck.set("decay_constant", "CO-60", 150.0);
+  const std::vector<Diagnostic> found = deck.check();
+  const auto problem = std::find_if(found.begin(), found.end(), [](const Diagnostic& d) {
+    return d.severity == Severity::problem;
+  });
+  ASSERT_NE(problem, found.end());
+  EXPECT_EQ(problem->field, "length_parallel");
+  EXPECT_EQ(problem->line, 12);
+  EXPECT_EQ(problem->first_column, 11);
+  EXPECT_EQ(problem->last_column, 20);
+  EXPECT_NE(problem->message.find("MUST BE POSITIVE"), std::string::npos) << problem->message;
+  EXPECT_EQ(problem->message.find('"'), std::string::npos) << problem->message;
+  const auto warning = std::find_if(found.begin(), found.end(), [](const Diagnostic& d) {
+    return d.severity == Severity::warning;
+  });
+  ASSERT_NE(warning, found.end());
+  EXPECT_EQ(warning->field, "decay_constant");
+  EXPECT_EQ(warning->nuclide, "CO-60");
+  // As kem check lists them.
+  EXPECT_EQ(problem->text.rfind("KEM.INP: line 12, columns 11-20: ", 0), 0u) << problem->text;
 }
 
 }  // namespace
