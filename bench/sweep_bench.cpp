@@ -46,7 +46,7 @@ double one_thread_seconds = 0.0;  // set by the run on one thread, which comes f
 
 void BM_Sweep(benchmark::State& state) {
   const int jobs = static_cast<int>(state.range(0));
-  const std::vector<OutputDef> outputs = sweep_outputs(plan().file.base);
+  const std::vector<OutputDef> outputs = sweep_outputs(plan().file);
   std::vector<int> all(kSamples);
   std::iota(all.begin(), all.end(), 0);
   const std::filesystem::path out = std::filesystem::temp_directory_path() / "kem-sweep-bench";

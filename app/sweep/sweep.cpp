@@ -79,14 +79,14 @@ SweepRun run_sweep(const std::filesystem::path& sweep_file, const SweepOptions& 
   const SampleRange range =
       options.part ? part_range(*options.part, plan.samples()) : SampleRange{0, plan.samples()};
   const std::vector<std::string> files =
-      options.part ? std::vector<std::string>{kPartFileName} : sweep_result_names();
+      options.part ? std::vector<std::string>{kPartFileName} : sweep_result_names(plan.file);
   records::DirectoryLock lock;
   prepare_out_directory(options.out, lock);
   clear_earlier_sweep(options.out, options.force);
   // Written first, so that an interrupted sweep's files are known to the next one.
   write_manifest(options.out, sweep_file, plan, false,
                  planned_writes(files, range.first, range.count, options.keep));
-  const std::vector<OutputDef> outputs = sweep_outputs(plan.file.base);
+  const std::vector<OutputDef> outputs = sweep_outputs(plan.file);
   std::vector<int> indices(static_cast<std::size_t>(range.count));
   std::iota(indices.begin(), indices.end(), range.first);
   RunnerOptions runner;
@@ -110,7 +110,7 @@ SweepRun merge_sweep(const std::filesystem::path& sweep_file,
                      const std::vector<std::filesystem::path>& part_directories,
                      const SweepOptions& options) {
   const SweepPlan plan = plan_sweep(read_sweep_file(sweep_file));
-  const std::vector<OutputDef> outputs = sweep_outputs(plan.file.base);
+  const std::vector<OutputDef> outputs = sweep_outputs(plan.file);
   std::vector<SampleResult> all(static_cast<std::size_t>(plan.samples()));
   std::vector<std::filesystem::path> from(all.size());  // the part that gave each sample
   std::vector<std::string> failures(all.size());
@@ -140,7 +140,7 @@ SweepRun merge_sweep(const std::filesystem::path& sweep_file,
   records::DirectoryLock lock;
   prepare_out_directory(options.out, lock);
   clear_earlier_sweep(options.out, options.force);
-  const SweepWrites writes{sweep_result_names(), {}};
+  const SweepWrites writes{sweep_result_names(plan.file), {}};
   write_manifest(options.out, sweep_file, plan, false, writes);
   SweepRun run;
   run.samples = plan.samples();

@@ -242,6 +242,51 @@ Analysis read_analysis(const Reporter& r, const toml::node& node) {
   return a;
 }
 
+// The [[output]] tables; whether their table, column, row and year exist is checked
+// against the base deck's own run (sweep_outputs.h).
+std::vector<OutputRequest> read_output_requests(const Reporter& r, const toml::node& node) {
+  const toml::array* tables = node.as_array();
+  if (!tables || tables->empty() || !tables->is_array_of_tables())
+    r.fail(line_of(node), "output", "must be one or more [[output]] tables");
+  std::vector<OutputRequest> requests;
+  for (const toml::node& element : *tables) {
+    const toml::table& table = *element.as_table();
+    OutputRequest o;
+    o.line = line_of(element);
+    for (auto&& [key, value] : table) {
+      const std::string_view k = key.str();
+      if (k != "name" && k != "table" && k != "column" && k != "row" && k != "year" && k != "over")
+        r.fail(static_cast<int>(key.source().begin.line), k, "is not a key of an output");
+    }
+    o.table = text(r, required(r, table, "table", o.line), "table");
+    o.column = text(r, required(r, table, "column", o.line), "column");
+    if (const toml::node* n = table.get("name")) {
+      o.name = text(r, *n, "name");
+      if (o.name.empty() || o.name.find_first_of(",\"\r\n") != std::string::npos)
+        r.fail(line_of(*n), "name", "must be a name without commas, quotes or line ends");
+    }
+    if (const toml::node* row = table.get("row")) o.row = text(r, *row, "row");
+    if (const toml::node* over = table.get("over")) {
+      const std::string how = text(r, *over, "over");
+      if (how == "max")
+        o.over = OutputRequest::Over::max;
+      else if (how == "years")
+        o.over = OutputRequest::Over::years;
+      else
+        r.fail(line_of(*over), "over", "must be \"max\" or \"years\", not \"" + how + "\"");
+    }
+    if (const toml::node* y = table.get("year")) {
+      if (o.over != OutputRequest::Over::value)
+        r.fail(line_of(*y), "year", "a year is not given with over = \"max\" or \"years\"");
+      const std::int64_t year = integer(r, *y, "year");
+      if (year < 1 || year > 10000) r.fail(line_of(*y), "year", "must lie between 1 and 10000");
+      o.year = static_cast<int>(year);
+    }
+    requests.push_back(std::move(o));
+  }
+  return requests;
+}
+
 // The [[correlation]] tables; the inputs are named by their labels.
 std::vector<InputCorrelation> read_correlations(const Reporter& r, const toml::node& node,
                                                 const std::vector<SweepInput>& inputs,
@@ -366,7 +411,7 @@ SweepFile parse_sweep_file(std::string_view text_of_file, std::string display_na
   for (auto&& [key, node] : top) {
     const std::string_view k = key.str();
     if (k != "deck" && k != "samples" && k != "seed" && k != "input" && k != "correlation" &&
-        k != "analysis")
+        k != "analysis" && k != "output")
       r.fail(static_cast<int>(key.source().begin.line), k, "is not a key of a sweep file");
   }
   SweepFile sweep;
@@ -413,6 +458,7 @@ SweepFile parse_sweep_file(std::string_view text_of_file, std::string display_na
     sweep.correlations = read_correlations(r, *c, sweep.inputs, sweep.analysis);
     check_positive_definite(r, sweep);
   }
+  if (const toml::node* o = top.get("output")) sweep.outputs = read_output_requests(r, *o);
   // The cap holds for the model runs of the design.
   if (sweep.runs() > kMaxSamples || sweep.runs() < sweep.samples)
     r.fail(line_of(samples_node), "samples",

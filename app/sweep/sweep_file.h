@@ -51,6 +51,21 @@ struct Analysis {
   int line = 0;          // of the [analysis] table (0: none given)
 };
 
+// An [[output]] table: a value of one of the run's results tables, chosen by its table,
+// its column and, where the table has several rows, the label of its row (a nuclide's
+// name, "TOTAL") and its report year; or its maximum over the report years with that
+// year (over = "max"), or its value in every report year (over = "years").
+struct OutputRequest {
+  enum class Over { value, max, years };
+  int line = 0;      // of the [[output]] table
+  std::string name;  // "" for the name made from the table, column, row and year
+  std::string table;
+  std::string column;
+  std::string row;  // "" when not given
+  int year = 0;     // 0 when not given
+  Over over = Over::value;
+};
+
 struct SweepFile {
   std::string display_name;  // the sweep file as named on the command line
   BaseDeck base;
@@ -59,6 +74,7 @@ struct SweepFile {
   std::vector<SweepInput> inputs;
   std::vector<InputCorrelation> correlations;
   Analysis analysis;
+  std::vector<OutputRequest> outputs;  // after the outputs every sweep collects
   // Inputs whose distribution reaches outside the domain of their field: a sample there
   // is stopped by the model's check of the field ("sweep.toml: line 7: ...").
   std::vector<std::string> warnings;

@@ -15,6 +15,7 @@
 #include "sweep/sample_runner.h"
 #include "sweep/sweep_analysis.h"
 #include "sweep/sweep_part.h"
+#include "sweep/time_series.h"
 
 namespace kem::sweep {
 namespace {
@@ -51,7 +52,8 @@ void clear_earlier_sweep(const fs::path& out, bool force) {
       earlier = earlier || fs::exists(fs::symlink_status(out / name, ec));
     for (const char* name : kAnalysisFileNames)
       earlier = earlier || fs::exists(fs::symlink_status(out / name, ec));
-    earlier = earlier || fs::exists(fs::symlink_status(out / kPartFileName, ec));
+    earlier = earlier || fs::exists(fs::symlink_status(out / kPartFileName, ec)) ||
+              fs::exists(fs::symlink_status(out / kTimeSeriesName, ec));
     if (earlier)
       throw app::ToolError("kem sweep: " + out.string() +
                                " holds the files of a sweep without a manifest (" + kManifestName +
@@ -90,8 +92,15 @@ void clear_earlier_sweep(const fs::path& out, bool force) {
   ::unlink(manifest_path.c_str());
 }
 
-std::vector<std::string> sweep_result_names() {
-  return {std::begin(kResultNames), std::end(kResultNames)};
+std::vector<std::string> sweep_result_names(const SweepFile& file) {
+  std::vector<std::string> names(std::begin(kResultNames), std::end(kResultNames));
+  for (const OutputRequest& o : file.outputs) {
+    if (o.over == OutputRequest::Over::years) {
+      names.emplace_back(kTimeSeriesName);
+      break;
+    }
+  }
+  return names;
 }
 
 void write_manifest(const fs::path& out, const fs::path& sweep_file, const SweepPlan& plan,

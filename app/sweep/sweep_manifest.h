@@ -27,9 +27,10 @@ struct SweepWrites {
   std::vector<int> samples;
 };
 
-// The result files of a whole sweep: summary.csv, samples.csv, sensitivity.csv, the page
-// and the time series.
-std::vector<std::string> sweep_result_names();
+// The result files of a whole sweep of `file` but its analyses' (listed by the manifest
+// on its own): summary.csv, samples.csv, sensitivity.csv, the page and, when the file
+// asks for a time series, timeseries.csv.
+std::vector<std::string> sweep_result_names(const SweepFile& file);
 
 // Writes the manifest of the sweep of `sweep_file` into `out`, listing the files and
 // directories the sweep writes there: before the samples run (`complete` false) every

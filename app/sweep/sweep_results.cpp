@@ -12,6 +12,7 @@
 #include "sweep/statistics.h"
 #include "sweep/sweep_analysis.h"
 #include "sweep/sweep_page.h"
+#include "sweep/time_series.h"
 
 namespace kem::sweep {
 namespace {
@@ -191,6 +192,10 @@ std::vector<std::filesystem::path> write_sweep_results(const SweepPlan& plan,
   for (const auto& [name, text] : analysis_files(plan, outputs, analysis)) {
     paths.push_back(out / name);
     write_text(paths.back(), text);
+  }
+  if (has_time_series(outputs)) {
+    paths.push_back(out / kTimeSeriesName);
+    write_text(paths.back(), time_series_csv(outputs, summary));
   }
   return paths;
 }

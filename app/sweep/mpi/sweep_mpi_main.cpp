@@ -93,7 +93,7 @@ int take_out_directory(const std::filesystem::path& file, const SweepPlan& plan,
     prepare_out_directory(options.out, lock);
     clear_earlier_sweep(options.out, options.force);
     write_manifest(options.out, file, plan, false,
-                   planned_writes(sweep_result_names(), 0, plan.samples(), options.keep));
+                   planned_writes(sweep_result_names(plan.file), 0, plan.samples(), options.keep));
   } catch (const kem::app::ToolError& e) {
     std::cerr << as_mpi_message(e.what()) << "\n";
     return e.status();
@@ -238,7 +238,7 @@ int run(const Job& job, const std::filesystem::path& file, const SweepOptions& o
   const int verdict =
       broadcast_verdict(job.rank == 0 ? take_out_directory(file, *plan, options, lock) : 0);
   if (verdict != 0) return verdict;
-  const std::vector<OutputDef> outputs = sweep_outputs(plan->file.base);
+  const std::vector<OutputDef> outputs = sweep_outputs(plan->file);
   RunnerOptions runner;
   runner.jobs = options.jobs > 0 ? options.jobs : 1;
   runner.progress = job.rank == 0 && options.progress;
@@ -252,7 +252,7 @@ int run(const Job& job, const std::filesystem::path& file, const SweepOptions& o
   try {
     run.files = write_sweep_results(*plan, outputs, all, options.out);
     write_manifest(options.out, file, *plan, true,
-                   done_writes(sweep_result_names(), all, 0, options.keep));
+                   done_writes(sweep_result_names(plan->file), all, 0, options.keep));
   } catch (const kem::app::ToolError& e) {
     std::cerr << as_mpi_message(e.what()) << "\n";
     return e.status();
