@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <thread>
 
 #include "sweep/random.h"
 #include "sweep/small_matrix.h"
@@ -123,6 +124,10 @@ double weighted_dot(const std::vector<double>& x, const std::vector<double>& y,
 
 }  // namespace
 
+std::uint64_t bootstrap_replicate_seed(std::uint64_t seed, int replicate) {
+  return seed ^ (0x9e3779b97f4a7c15ULL * (static_cast<std::uint64_t>(replicate) + 1));
+}
+
 std::vector<RankIntervals> bootstrap_rank_intervals(const std::vector<std::vector<double>>& inputs,
                                                     const std::vector<std::vector<double>>& outputs,
                                                     int replicates, double level,
@@ -140,17 +145,16 @@ std::vector<RankIntervals> bootstrap_rank_intervals(const std::vector<std::vecto
   std::vector<SortedColumn> input_columns, output_columns;
   for (const auto& x : inputs) input_columns.push_back(sorted_column(x));
   for (const auto& y : outputs) output_columns.push_back(sorted_column(y));
-  // [output][input] -> the replicates' values
-  std::vector<std::vector<std::vector<double>>> prcc(m, std::vector<std::vector<double>>(k));
-  std::vector<std::vector<std::vector<double>>> srrc(m, std::vector<std::vector<double>>(k));
-  Xoshiro256 rng(seed);
-  std::vector<int> count(n);
-  std::vector<std::size_t> drawn;
-  std::vector<std::vector<double>> x_rank(k, std::vector<double>(n));
-  std::vector<double> y_rank(n);
-  Matrix c(k + 1);
-  for (int b = 0; b < replicates; ++b) {
-    // The draws, in the same order as a resample built one pick at a time.
+  // [(replicate * m + output) * k + input]; NaN where the replicate defines none.
+  const auto slots = static_cast<std::size_t>(replicates) * m * k;
+  std::vector<double> prcc(slots, std::nan("")), srrc(slots, std::nan(""));
+
+  // One replicate: its own stream, its own slots, so the threads that share them out
+  // leave the same values in any order.
+  const auto replicate = [&](int b, std::vector<int>& count, std::vector<std::size_t>& drawn,
+                             std::vector<std::vector<double>>& x_rank,
+                             std::vector<double>& y_rank) {
+    Xoshiro256 rng(bootstrap_replicate_seed(seed, b));
     std::fill(count.begin(), count.end(), 0);
     for (std::size_t i = 0; i < n; ++i) ++count[static_cast<std::size_t>(rng.below(n))];
     drawn.clear();
@@ -158,12 +162,11 @@ std::vector<RankIntervals> bootstrap_rank_intervals(const std::vector<std::vecto
       if (count[i] > 0) drawn.push_back(i);
     for (std::size_t j = 0; j < k; ++j) centred_resample_ranks(input_columns[j], count, x_rank[j]);
     std::vector<double> size(k + 1);
-    bool ok = true;
     for (std::size_t i = 0; i < k; ++i) {
       size[i] = std::sqrt(weighted_dot(x_rank[i], x_rank[i], drawn, count));
-      ok = ok && size[i] > 0.0;
+      if (!(size[i] > 0.0)) return;
     }
-    if (!ok) continue;
+    Matrix c(k + 1);
     for (std::size_t i = 0; i < k; ++i) {
       c(i, i) = 1.0;
       for (std::size_t j = i + 1; j < k; ++j) {
@@ -183,21 +186,40 @@ std::vector<RankIntervals> bootstrap_rank_intervals(const std::vector<std::vecto
         c(k, i) = v;
       }
       const RankRegression r = fit(c, k);
+      const std::size_t at = (static_cast<std::size_t>(b) * m + o) * k;
       for (std::size_t j = 0; j < k; ++j) {
-        if (r.prcc[j]) prcc[o][j].push_back(*r.prcc[j]);
-        if (r.srrc[j]) srrc[o][j].push_back(*r.srrc[j]);
+        if (r.prcc[j]) prcc[at + j] = *r.prcc[j];
+        if (r.srrc[j]) srrc[at + j] = *r.srrc[j];
       }
     }
+  };
+  const int threads = static_cast<int>(std::clamp(
+      std::min(std::thread::hardware_concurrency(), 16u), 1u, static_cast<unsigned>(replicates)));
+  {
+    std::vector<std::jthread> pool;
+    for (int t = 0; t < threads; ++t)
+      pool.emplace_back([&, t] {
+        std::vector<int> count(n);
+        std::vector<std::size_t> drawn;
+        std::vector<std::vector<double>> x_rank(k, std::vector<double>(n));
+        std::vector<double> y_rank(n);
+        for (int b = t; b < replicates; b += threads) replicate(b, count, drawn, x_rank, y_rank);
+      });
   }
   const double tail = (1.0 - level) / 2.0;
-  const auto interval = [&](const std::vector<double>& values) -> std::optional<Interval> {
+  const auto interval = [&](const std::vector<double>& all, std::size_t o,
+                            std::size_t j) -> std::optional<Interval> {
+    std::vector<double> values;
+    for (int b = 0; b < replicates; ++b)
+      if (const double v = all[(static_cast<std::size_t>(b) * m + o) * k + j]; !std::isnan(v))
+        values.push_back(v);
     if (values.size() * 10 < static_cast<std::size_t>(replicates) * 9) return std::nullopt;
     return Interval{percentile(values, tail), percentile(values, 1.0 - tail)};
   };
   for (std::size_t o = 0; o < m; ++o)
     for (std::size_t j = 0; j < k; ++j) {
-      result[o].prcc[j] = interval(prcc[o][j]);
-      result[o].srrc[j] = interval(srrc[o][j]);
+      result[o].prcc[j] = interval(prcc, o, j);
+      result[o].srrc[j] = interval(srrc, o, j);
     }
   return result;
 }

@@ -38,10 +38,13 @@ struct RankIntervals {
 };
 
 // Percentile bootstrap intervals at `level` (0.95: the 2.5th and 97.5th percentiles of the
-// replicates): `replicates` resamples of the n samples with replacement, drawn from the
-// sweep's generator seeded with `seed`, the ranks formed again in each. An input's
+// replicates): `replicates` resamples of the n samples with replacement, the ranks formed
+// again in each. Replicate b draws its n picks from the sweep's generator seeded with
+// bootstrap_replicate_seed(seed, b), so the replicates may share threads and give the
+// same intervals in every run. An input's
 // interval is left out when fewer than nine in ten replicates define its coefficient.
 // inputs[j] and outputs[o] hold raw values over the same samples; the result is per output.
+std::uint64_t bootstrap_replicate_seed(std::uint64_t seed, int replicate);
 std::vector<RankIntervals> bootstrap_rank_intervals(const std::vector<std::vector<double>>& inputs,
                                                     const std::vector<std::vector<double>>& outputs,
                                                     int replicates, double level,

@@ -225,9 +225,9 @@ TEST(SweepAnalyses, BootstrapIntervalsAreThoseOfResamplesRankedAfresh) {
   const int replicates = 60;
   const auto fast = bootstrap_rank_intervals(x, {y}, replicates, 0.9, 5);
   // The same draws, each resample built and ranked one pick at a time.
-  Xoshiro256 rng(5);
   std::vector<std::vector<double>> prcc(3), srrc(3);
   for (int b = 0; b < replicates; ++b) {
+    Xoshiro256 rng(bootstrap_replicate_seed(5, b));
     std::vector<std::size_t> pick(static_cast<std::size_t>(n));
     for (auto& p : pick) p = static_cast<std::size_t>(rng.below(static_cast<std::uint64_t>(n)));
     std::vector<std::vector<double>> xr(3);
