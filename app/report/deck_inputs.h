@@ -22,6 +22,9 @@ struct DeckInputs {
   std::vector<std::string> nuclides;     // names of the inventory cards, trailing blanks removed
   std::vector<DeckInput> run_wide;       // cards 1 to 28, in card and column order
   std::vector<DeckInput> nuclide_cards;  // the nuclide cards' fields but the names, in block order
+  // Why the fields cannot be listed (a deck the model runs that the field-by-field reading
+  // refuses, such as one whose cards name a nuclide in two ways); "" when they can.
+  std::string unavailable;
 };
 
 // The fields of a deck read field by field, card A in the layout of the deck's mode.

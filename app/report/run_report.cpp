@@ -10,7 +10,6 @@
 #include "records/input_unit.h"
 #include "records/new_file.h"
 #include "records/sha256.h"
-#include "report/effects_section.h"
 
 namespace kem::app {
 namespace {
@@ -240,6 +239,11 @@ void add_inputs_appendix(html::Page& page, const DeckInputs& inputs) {
   page.add_paragraph(
       "Every field of the deck KEM.INP with its unit and the value the reader reads from its "
       "columns, before anything is derived from it (docs/deck-format.md describes each field).");
+  if (!inputs.unavailable.empty()) {
+    page.add_paragraph("The fields cannot be listed one by one: " + inputs.unavailable +
+                       ". The report KEM.OUT opens with the deck as read.");
+    return;
+  }
   html::TableView run_wide;
   run_wide.caption = "Run-wide cards";
   run_wide.headers = {"card", "columns", "field", "unit", "value"};
@@ -285,7 +289,6 @@ html::Page build_run_report(const ResultsTables& results, const DeckInputs& inpu
   page.add_key_figures(key_figures(results));
   add_concentration_sections(page, results);
   add_fatal_cancer_section(page, results);
-  add_effects_section(page, results);
   add_end_of_run_section(page, results);
   add_inputs_appendix(page, inputs);
   return page;
@@ -304,7 +307,10 @@ DeckInputs read_deck_inputs(const std::filesystem::path& run_directory, const Ru
   try {
     return deck_inputs(read_deck_content(text, "KEM.INP"));
   } catch (const InputError& error) {
-    throw ToolError(error.what());
+    // The run read this deck: the page is written, and says why its inputs are not listed.
+    DeckInputs none;
+    none.unavailable = error.what();
+    return none;
   }
 }
 

@@ -19,7 +19,8 @@ html::Page build_run_report(const ResultsTables& results, const DeckInputs& inpu
 std::string summarised_years(const std::vector<int>& years);
 
 // The inputs of the deck DIR/KEM.INP whose results `run` describes; a ToolError when the
-// deck cannot be read or is no longer the one the results were read with.
+// deck cannot be read or is no longer the one the results were read with. A deck that the
+// run read but the field-by-field reading refuses gives inputs that say why (unavailable).
 DeckInputs read_deck_inputs(const std::filesystem::path& run_directory, const RunInfo& run);
 
 // Reads DIR/KEM.INP and DIR/KEM.GRP and writes DIR/KEM.html; returns its path. A

@@ -429,6 +429,27 @@ std::string shell_output(const std::string& command, int& status) {
   return text;
 }
 
+// The model runs a deck whose cards name a nuclide in two ways (kem check warns of it);
+// the field-by-field reading refuses it, and the page is written all the same, saying why
+// its inputs are not listed.
+TEST(RunReport, ADeckTheRunReadsButTheFieldReadingRefusesStillGivesAPage) {
+  const fs::path dir = test::prepare_reference_case("small_site");
+  std::vector<std::string> lines = test::lines_of(test::read_file(dir / "KEM.INP"));
+  // Line 32: the first card B1 (28 run-wide cards, three of block A).
+  ASSERT_EQ(lines.at(31).substr(0, 5), "CO-60");
+  lines[31].replace(0, 5, "CO-61");
+  std::string deck;
+  for (const std::string& line : lines) deck += line + "\n";
+  test::write_file(dir / "KEM.INP", deck);
+  ASSERT_EQ(run_assessment(dir).outcome, Outcome::completed);
+  std::string error;
+  ASSERT_EQ(kem_report(dir.string(), error), 0) << error;
+  const std::string page = test::read_file(dir / "KEM.html");
+  EXPECT_NE(page.find("The fields cannot be listed one by one: KEM.INP: line 32"),
+            std::string::npos);
+  EXPECT_NE(page.find("Grand total health effects"), std::string::npos);
+}
+
 struct Browser {
   fs::path chromium = "/usr/bin/chromium";
   fs::path modules = fs::path(KEM_REPORT_WEB_DIR) / "node_modules";
@@ -479,7 +500,7 @@ TEST(RunReportInBrowser, ChartsRenderWithoutErrorsAndShowExactValuesOnHover) {
       // Nothing reaches the wells; six report years a curve.
       {__LINE__, "radon_house", 0, 0, 5, 2, 5, true, "linear"},
       // 10000 years reported every 20: 501 points, far apart in value.
-      {__LINE__, "small_site", 10000, 20, 8, 1, 0, true, "logarithmic"},
+      {__LINE__, "small_site", 10000, 20, 6, 1, 0, true, "logarithmic"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "line " << row.line);
@@ -498,11 +519,8 @@ TEST(RunReportInBrowser, ChartsRenderWithoutErrorsAndShowExactValuesOnHover) {
     EXPECT_EQ(r["zero_notes"], row.zero_notes);
     EXPECT_EQ(r["few_point_warnings"], row.few_point_warnings);
     EXPECT_EQ(!r["below_axis_notes"].empty(), row.below_axis) << r["below_axis_notes"].dump();
-    // The pathway chart draws "all pathways" over the pathways (a run's stacks of the effects
-    // by nuclide and by pathway follow it, each ending in its total).
-    const std::vector<std::string> on_top = r["on_top"].get<std::vector<std::string>>();
-    EXPECT_NE(std::find(on_top.begin(), on_top.end(), "all pathways"), on_top.end())
-        << r["on_top"].dump();
+    // The pathway chart, the last, draws "all pathways" over the pathways.
+    EXPECT_EQ(r["on_top"].back(), "all pathways");
     EXPECT_EQ(r["time_scale"], row.time_scale);
     const std::string other = row.time_scale == "linear" ? "logarithmic" : "linear";
     EXPECT_EQ(r["x_types"], nlohmann::json(std::vector<std::string>(
