@@ -186,6 +186,60 @@ TEST(SweepMpi, FourRanksWriteTheResultsOfTheThreadedRun) {
             read_file(dir / "threads" / "sweep-manifest.json"));
 }
 
+// However the coordinator's blocks fall (more ranks than samples, several jobs on each
+// rank, samples that stop kept on the rank that ran them), the results are the threaded
+// run's.
+TEST(SweepMpi, TheBlocksOfAnyNumberOfRanksAndJobsGiveTheThreadedResults) {
+  const fs::path mpi = fs::path(KEM_BINARY).parent_path() / "kem-sweep-mpi";
+  if (!fs::exists(mpi)) GTEST_SKIP() << "built without KEM_BUILD_MPI: no " << mpi;
+  if (std::system("command -v mpirun > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "mpirun is not on the PATH";
+  struct Row {
+    int line;
+    int ranks;
+    int jobs;
+    int samples;
+    std::string_view inputs;
+    std::string keep;
+  };
+  constexpr std::string_view kStopping =
+      "[[input]]\nname = \"groundwater_velocity\"\ndistribution = \"normal\"\nmean = 5\n"
+      "sd = 10\n";
+  const Row rows[] = {
+      {__LINE__, 5, 1, 3, kInputs, "none"},
+      {__LINE__, 2, 3, 17, kInputs, "none"},
+      {__LINE__, 3, 1, 12, kStopping, "failed"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    const fs::path dir = sweep_directory("sweep-mpi-blocks", r.inputs, r.samples);
+    const KeepSamples keep = *keep_samples_named(r.keep);
+    const SweepRun threads = sweep(dir, 2, "threads", keep);
+    const std::string root = ::geteuid() == 0 ? " --allow-run-as-root" : "";
+    const std::string command =
+        "mpirun" + root + " --oversubscribe -np " + std::to_string(r.ranks) + " " + mpi.string() +
+        " " + (dir / "sweep.toml").string() + " --jobs " + std::to_string(r.jobs) +
+        " --keep-samples " + r.keep + " --out " + (dir / "mpi").string() + " > " +
+        (dir / "mpi.log").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << read_file(dir / "mpi.log");
+    EXPECT_EQ(WEXITSTATUS(status), threads.failures.empty() ? 0 : 1) << read_file(dir / "mpi.log");
+    for (const fs::directory_entry& e : fs::directory_iterator(dir / "threads")) {
+      if (!e.is_regular_file() || e.path().filename() == ".kem.lock") continue;
+      const fs::path name = e.path().filename();
+      EXPECT_TRUE(read_file(dir / "mpi" / name) == read_file(e.path())) << name;
+    }
+    for (int i = 0; i < r.samples; ++i) {
+      const fs::path a = sample_directory(dir / "threads", i, r.samples);
+      const fs::path b = sample_directory(dir / "mpi", i, r.samples);
+      EXPECT_EQ(fs::exists(a), fs::exists(b)) << "sample " << i + 1;
+      if (fs::exists(a)) {
+        EXPECT_TRUE(read_file(a / "KEM.OUT") == read_file(b / "KEM.OUT")) << "sample " << i + 1;
+      }
+    }
+  }
+}
+
 TEST(SweepCommand, ExitStatusFollowsTheSweep) {
   const fs::path dir = sweep_directory("sweep-command", kInputs, 6);
   test::write_file(dir / "bad.toml", "deck = \"KEM.INP\"\nsamples = 0\nseed = 1\n");
