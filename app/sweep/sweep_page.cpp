@@ -77,9 +77,33 @@ html::TableView summary_table(const std::vector<OutputDef>& outputs, const Sweep
   return t;
 }
 
-// A year output holds 0 for a quantity that never rose above zero: not a year.
+// A peak year holds 0 for a quantity that never rose above zero: not a year.
 bool is_year_output(const OutputDef& output) {
-  return output.unit == "year";
+  return output.kind == OutputKind::peak_onsite_year || output.kind == OutputKind::peak_local_year;
+}
+
+// The band of a time series over its years: the 5th and 95th percentiles and the median
+// of each year's value over the samples (members: the series' outputs by year).
+html::Chart band_chart(const std::string& series, const std::vector<OutputDef>& outputs,
+                       const std::vector<std::size_t>& members, const SweepSummary& summary) {
+  html::Chart chart;
+  chart.title = series + " over the years";
+  chart.x_label = "year";
+  chart.y_label = outputs[members.front()].unit;
+  chart.kind = html::ChartKind::line;
+  html::Series low{"5th percentile", {}, {}}, mid{"median", {}, {}},
+      high{"95th percentile", {}, {}};
+  const auto value = [](double x) {
+    return std::isfinite(x) ? std::optional<double>(x) : std::nullopt;
+  };
+  for (std::size_t o : members) {
+    chart.x.push_back(static_cast<double>(outputs[o].year));
+    low.y.push_back(value(summary.outputs[o].p05));
+    mid.y.push_back(value(summary.outputs[o].p50));
+    high.y.push_back(value(summary.outputs[o].p95));
+  }
+  chart.series = {std::move(high), std::move(mid), std::move(low)};
+  return chart;
 }
 
 // The empirical distribution function of an output: the sorted values against the
@@ -369,8 +393,30 @@ std::string sweep_page(const SweepPlan& plan, const std::vector<OutputDef>& outp
     page.add_table(failures_table(plan, samples));
   }
 
+  // Time series: one band each, in place of a section per year.
+  std::vector<std::pair<std::string, std::vector<std::size_t>>> series;
+  for (std::size_t o = 0; o < outputs.size(); ++o) {
+    if (outputs[o].series.empty()) continue;
+    auto it = std::find_if(series.begin(), series.end(),
+                           [&](const auto& s) { return s.first == outputs[o].series; });
+    if (it == series.end())
+      series.push_back({outputs[o].series, {o}});
+    else
+      it->second.push_back(o);
+  }
+  if (!series.empty()) {
+    page.add_heading("Bands over time");
+    page.add_paragraph(
+        "The median and the band from the 5th to the 95th percentile of each "
+        "series over the report years, over the completed samples whose value "
+        "is finite (timeseries.csv gives the figures).");
+    for (const auto& [name, members] : series)
+      page.add_chart(band_chart(name, outputs, members, summary));
+  }
+
   std::vector<std::string> constant;
   for (std::size_t o = 0; o < outputs.size(); ++o) {
+    if (!outputs[o].series.empty()) continue;
     const std::vector<int>& rows = summary.used[o];
     std::vector<double> values;
     for (int i : rows) values.push_back(samples[static_cast<std::size_t>(i)].outputs[o]);

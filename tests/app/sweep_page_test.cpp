@@ -1,6 +1,7 @@
 // The sweep's page: the samples that stopped counted with their reasons, a peak year's
-// never-reached samples kept out of its charts, and the page of a correlated sweep opened
-// in headless Chromium (every chart drawn with its points, no errors, nothing fetched).
+// never-reached samples kept out of its charts, and the page of a correlated sweep with a
+// time series opened in headless Chromium (every chart drawn with its points, the series
+// as one band, no errors, nothing fetched).
 #include "sweep/sweep_page.h"
 
 #include <gtest/gtest.h>
@@ -86,9 +87,12 @@ TEST(SweepPageInBrowser, EveryChartOfACorrelatedSweepIsDrawnWithItsPoints) {
   if (std::system("command -v node > /dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
   if (app::chart_library_js().empty() || !fs::exists(modules / "playwright-core"))
     GTEST_SKIP() << "the build installed no charting library or browser driver (npm ci failed)";
-  const fs::path dir = page_directory("sweep-page-browser",
-                                      "[[correlation]]\ninputs = [\"hydraulic_conductivity\", "
-                                      "\"kd_aquifer(SR-90)\"]\nrank = 0.6\n");
+  const fs::path dir =
+      page_directory("sweep-page-browser",
+                     "[[correlation]]\ninputs = [\"hydraulic_conductivity\", "
+                     "\"kd_aquifer(SR-90)\"]\nrank = 0.6\n"
+                     "[[output]]\nname = \"pore\"\ntable = \"environment_onsite\"\n"
+                     "column = \"pore_water\"\nrow = \"SR-90\"\nover = \"years\"\n");
   SweepOptions options;
   options.jobs = 4;
   options.out = dir / "out";
@@ -110,9 +114,12 @@ TEST(SweepPageInBrowser, EveryChartOfACorrelatedSweepIsDrawnWithItsPoints) {
   EXPECT_GT(r["canvases"].get<int>(), 10);
   EXPECT_EQ(r["drawn"], r["canvases"]);
   EXPECT_EQ(r["charts_with_points"], r["canvases"]);
-  int scatter = 0, convergence = 0, sensitivity = 0;
+  int scatter = 0, convergence = 0, sensitivity = 0, bands = 0;
   for (const auto& t : r["titles"]) {
     const std::string title = t.get<std::string>();
+    // The time series is one band, not a section per year.
+    bands += title == "pore over the years";
+    EXPECT_FALSE(title.starts_with("pore@")) << title;
     scatter += title.find(" against ") != std::string::npos;
     convergence += title.starts_with("Convergence of ");
     sensitivity += title.starts_with("Sensitivity of ");
@@ -120,6 +127,7 @@ TEST(SweepPageInBrowser, EveryChartOfACorrelatedSweepIsDrawnWithItsPoints) {
   EXPECT_GT(scatter, 0);
   EXPECT_EQ(convergence, sensitivity);
   EXPECT_GT(convergence, 0);
+  EXPECT_EQ(bands, 1);
   EXPECT_TRUE(fs::exists(shot));
   RecordProperty("screenshot", shot.string());
 }
