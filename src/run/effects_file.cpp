@@ -1,7 +1,11 @@
 #include "run/effects_file.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace kem {
 namespace {
@@ -9,11 +13,20 @@ namespace {
 constexpr std::string_view kPathwayNames[kYearPathways] = {"ingestion", "inhalation",
                                                            "air_immersion", "ground_surface"};
 
-void append_float(std::string& out, float value) {
-  char text[32];
-  // The shortest form that reads back as the same float (32 characters always suffice).
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  out.append(text, result.ptr);
+// Writes the shortest form that reads back as the same float at `at` (at most 16
+// characters) and returns the end.
+char* put_float(char* at, float value) {
+  // A positive zero, the most common value by far, without the conversion.
+  if (value == 0.0f && !std::signbit(value)) {
+    *at = '0';
+    return at + 1;
+  }
+  return std::to_chars(at, at + 24, value).ptr;
+}
+
+char* put_text(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
 }
 
 // The name without its trailing blanks, quoted when a CSV reader would split it.
@@ -41,30 +54,42 @@ std::string effects_csv(const SlotTable& slots, const EffectsByYear& by_year) {
       "year,nuclide_index,nuclide,pathway,fatal_cancer_deaths_per_yr,cancer_incidence_cases_"
       "per_yr,genetic_effects_per_yr,fatal_cancer_from_radon_deaths_per_yr,cancer_incidence_"
       "from_radon_cases_per_yr,genetic_effects_from_radon_per_yr\n";
-  out.reserve(out.size() + by_year.values.size() * 24);
+  // What stays the same from year to year: ",index,name,pathway" of every row of a year.
+  std::vector<std::string> row_heads;
+  for (int n = 0; n < by_year.nuclide_count; ++n) {
+    std::string head = "," + std::to_string(n + 1) + ",";
+    append_name(head, slots.nuclide_name[static_cast<std::size_t>(n + 1)].view());
+    for (int p = 0; p < kYearPathways; ++p)
+      row_heads.push_back(head + "," + std::string(kPathwayNames[p]));
+  }
+  // Each row's text is put in place: the year, its head and six values of at most 24
+  // characters each with their commas, and the line end.
+  std::size_t longest_head = 0;
+  for (const std::string& head : row_heads) longest_head = std::max(longest_head, head.size());
+  const std::size_t longest_row = 12 + longest_head + 2 * kYearEffects * 25 + 1;
+  const std::size_t start = out.size();
+  out.resize(start + by_year.years.size() * row_heads.size() * longest_row);
+  char* at = out.data() + start;
   for (std::size_t y = 0; y < by_year.years.size(); ++y) {
     const std::string year = std::to_string(by_year.years[y]);
+    std::size_t head = 0;
     for (int n = 0; n < by_year.nuclide_count; ++n) {
       for (int p = 0; p < kYearPathways; ++p) {
-        out += year;
-        out += ',';
-        out += std::to_string(n + 1);
-        out += ',';
-        append_name(out, slots.nuclide_name[n + 1].view());
-        out += ',';
-        out += kPathwayNames[p];
+        at = put_text(at, year);
+        at = put_text(at, row_heads[head++]);
         for (int e = 0; e < kYearEffects; ++e) {
-          out += ',';
-          append_float(out, by_year.value(y, n, p, e));
+          *at++ = ',';
+          at = put_float(at, by_year.value(y, n, p, e));
         }
         for (int e = 0; e < kYearEffects; ++e) {
-          out += ',';
-          append_float(out, by_year.radon_part(y, n, p, e));
+          *at++ = ',';
+          at = put_float(at, by_year.radon_part(y, n, p, e));
         }
-        out += '\n';
+        *at++ = '\n';
       }
     }
   }
+  out.resize(static_cast<std::size_t>(at - out.data()));
   return out;
 }
 
