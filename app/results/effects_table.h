@@ -7,15 +7,16 @@
 #include <string_view>
 
 #include "results/results_file.h"
+#include "run/effects_reader.h"
 
 namespace kem::app {
 
-inline constexpr const char* kEffectsTableName = "effects_by_nuclide";
+using kem::kEffectsTableName;
 
 // The table from the file's text: columns year, nuclide, pathway, then fatal cancer
 // (deaths/yr), cancer incidence (cases/yr) and genetic effects (effects/yr), then the part
-// of each that came from radon. A ToolError naming the file and line for text that is
-// not such a file.
+// of each that came from radon (the library's reader, run/effects_reader.h). A ToolError
+// naming the file and line for text that is not such a file.
 Table parse_effects(std::string_view text, std::string_view file_name = "KEM.EFFECTS.csv");
 
 // DIR/KEM.EFFECTS.csv checked against the digest that the run record DIR/KEM.RUN.json gives

@@ -10,35 +10,16 @@
 #include <variant>
 #include <vector>
 
+#include "kem/results.h"
+
 namespace kem::app {
 
-struct Column {
-  std::string name;  // snake_case, unique within its table
-  std::string unit;  // "" for labels and pure numbers
-};
-
-// A number (as read from the results file) or a text label; an empty text is a cell the
-// results file has no value for.
-using Cell = std::variant<double, std::string>;
-
-inline bool is_number(const Cell& cell) {
-  return std::holds_alternative<double>(cell);
-}
-
-struct Table {
-  std::string name;   // file-name friendly: annual_transport, grand_totals, ...
-  std::string title;  // one line for people
-  std::vector<Column> columns;
-  std::vector<std::vector<Cell>> rows;
-
-  // Index of a column, or -1.
-  int column_index(std::string_view column) const;
-  // The number in a row and column; a ToolError for an unknown column or a text cell.
-  double number(std::size_t row, std::string_view column) const;
-  std::string text(std::size_t row, std::string_view column) const;
-  // First row whose column `key` holds the text `value`, or -1.
-  int find_row(std::string_view key, std::string_view value) const;
-};
+// The tables of the results file are the library's (kem/results.h); the tool reads them
+// with the deck and the run record beside them.
+using kem::Cell;
+using kem::Column;
+using kem::is_number;
+using kem::Table;
 
 // Where a run's results come from: its run record KEM.RUN.json.
 struct Provenance {

@@ -59,11 +59,12 @@ struct Table {
 // infiltration_model (only when the deck runs the infiltration model), site_startup,
 // initial_transport, dnie_factors, annual_site, annual_transport, environment_onsite,
 // environment_local, radon_annual (only with a radon group), pathway_risk,
-// nuclide_genetic_risk, concentrations_onsite, concentrations_local, foods_air_deposition,
-// foods_irrigation, intakes_onsite, intakes_local, aggregates, ingestion_water_fraction,
-// collective_exposure_max, pathway_risk_end, nuclide_risk, fatal_cancer_detail,
-// genetic_detail, residual_millennium, residual_in_transit, residual_health_effects,
-// summary_table, grand_totals. docs/api.md lists their columns.
+// nuclide_genetic_risk, effects_by_nuclide (the effects of each report year by nuclide and
+// pathway, radon credited to its parent), concentrations_onsite, concentrations_local,
+// foods_air_deposition, foods_irrigation, intakes_onsite, intakes_local, aggregates,
+// ingestion_water_fraction, collective_exposure_max, pathway_risk_end, nuclide_risk,
+// fatal_cancer_detail, genetic_detail, residual_millennium, residual_in_transit,
+// residual_health_effects, summary_table, grand_totals. docs/api.md lists their columns.
 class Results {
  public:
   Results() = default;
@@ -88,7 +89,8 @@ class Results {
   std::vector<Table> tables_;
 };
 
-// Reads DIR/KEM.GRP with the deck DIR/KEM.INP beside it, which fixes the nuclides, their
+// Reads DIR/KEM.GRP, and DIR/KEM.EFFECTS.csv when the run wrote one, with the deck
+// DIR/KEM.INP beside it, which fixes the nuclides, their
 // count, the radon group and the report years the blocks are counted from. A
 // ResultsError names the file and the line: a missing file, a results file without its
 // closing record (a run that did not complete), blocks that do not match the deck, a

@@ -12,6 +12,8 @@
 #include "records/errors.h"
 #include "records/sha256.h"
 #include "run/api_climate.h"
+#include "run/effects_file.h"
+#include "run/effects_reader.h"
 #include "run/model_state.h"
 #include "run/results_reader.h"
 #include "run/run_in_directory.h"
@@ -91,7 +93,14 @@ Run run_in_memory(const Deck& deck, const RunOptions& options) {
   const std::string& results = units.results.buffer();
   if (run.completed()) {
     try {
-      run.results = parse_results_text(results, results_layout(state->deck, state->slots));
+      // The tables of the results file, with the effects by nuclide of the effects file
+      // the run would write beside it, both read from the text a file would hold.
+      std::vector<Table> tables =
+          parse_results_text(results, results_layout(state->deck, state->slots)).tables();
+      const std::string effects = effects_csv(state->slots, state->effects_by_year);
+      place_effects_table(tables, parse_effects_text(effects));
+      record.effects_sha256 = records::sha256_hex(effects);
+      run.results = Results(std::move(tables));
     } catch (const ResultsError& error) {
       // The run's own file always reads back; a reader that refuses it is a fault to see.
       set_output_error(run, std::string("KEM.GRP of the run in memory: ") + error.what());
@@ -133,7 +142,12 @@ Run run_writing(const Deck& deck, const RunOptions& options) {
       // The file as written, counted from the deck the run read (the directory holds
       // no KEM.INP of its own).
       const std::string text = records::read_input_file(directory / "KEM.GRP", "KEM.GRP");
-      run.results = parse_results(text, deck);
+      std::vector<Table> tables = parse_results(text, deck).tables();
+      const std::filesystem::path effects = directory / kEffectsFileName;
+      if (!run.record.effects_sha256.empty())
+        place_effects_table(
+            tables, parse_effects_text(records::read_input_file(effects, kEffectsFileName)));
+      run.results = Results(std::move(tables));
     } catch (const ResultsError& error) {
       set_output_error(run, error.what());
       run.summary.reset();

@@ -4,6 +4,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "deck/deck_reader.h"
 #include "deck/layers.h"
@@ -12,6 +14,8 @@
 #include "records/errors.h"
 #include "records/input_unit.h"
 #include "records/output_unit.h"
+#include "run/effects_file.h"
+#include "run/effects_reader.h"
 #include "run/results_reader.h"
 
 namespace kem {
@@ -131,7 +135,19 @@ Results read_results(const std::filesystem::path& run_directory) {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return parse_results_text(text.str(), layout, "KEM.GRP");
+  std::vector<Table> tables = parse_results_text(text.str(), layout, "KEM.GRP").tables();
+  // The effects by nuclide, when the run wrote them beside the results file.
+  const std::filesystem::path effects = run_directory / kEffectsFileName;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(effects, ec)) {
+    try {
+      place_effects_table(tables,
+                          parse_effects_text(records::read_input_file(effects, kEffectsFileName)));
+    } catch (const InputError& error) {
+      throw ResultsError(error.what());
+    }
+  }
+  return Results(std::move(tables));
 }
 
 }  // namespace kem

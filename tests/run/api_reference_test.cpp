@@ -74,6 +74,9 @@ TEST_P(ApiReferenceCase, InMemoryRunGivesWhatTheFileRunGives) {
   EXPECT_EQ(memory.summary->grand_total_health_effects,
             file_run.summary->grand_total_health_effects);
   expect_same_tables(memory.results, read_results(dir));
+  // The effects by nuclide too, as the file run's KEM.EFFECTS.csv holds them.
+  EXPECT_NE(memory.results.find("effects_by_nuclide"), nullptr);
+  EXPECT_EQ(memory.record.effects_sha256, test::sha256sum(dir / "KEM.EFFECTS.csv"));
   EXPECT_EQ(memory.results.grand_total_health_effects(),
             read_results(dir).grand_total_health_effects());
 
@@ -100,9 +103,9 @@ TEST_P(ApiReferenceCase, WriteDirectoryHoldsTheExpectedFiles) {
   EXPECT_TRUE(test::read_file(out / "KEM.GRP") == test::read_file(expected / "KEM.GRP"));
   EXPECT_TRUE(fs::exists(out / "KEM.RUN.json"));
   EXPECT_FALSE(fs::exists(out / "KEM.INP"));
-  if (status == 0)
-    expect_same_tables(written.results,
-                       parse_results(test::read_file(expected / "KEM.GRP"), Deck::read(source)));
+  // The tables read back from the files written are those of the run in memory (and so
+  // those of a reader of a file run's KEM.GRP and KEM.EFFECTS.csv, above).
+  if (status == 0) expect_same_tables(written.results, run(Deck::read(source)).results);
 }
 
 INSTANTIATE_TEST_SUITE_P(Decks, ApiReferenceCase,
