@@ -116,11 +116,13 @@ void add_check_command(CLI::App& app, int& status) {
     std::string format = "text";
   };
   auto explain = std::make_shared<Explain>();
-  cmd->add_flag("--explain", explain->on,
-                "list every field as read (name, columns, text, value, unit, values allowed) and "
-                "the values derived from them");
+  CLI::Option* explain_flag =
+      cmd->add_flag("--explain", explain->on,
+                    "list every field as read (name, columns, text, value, unit, values allowed) "
+                    "and the values derived from them");
   cmd->add_option("--format", explain->format, "text (default) or json, with --explain")
       ->check(CLI::IsMember({"text", "json"}))
+      ->needs(explain_flag)
       ->type_name("FORMAT");
   cmd->footer(
       "Reads DIR/KEM.INP and the climate file it needs (a regional one that DIR lacks from the\n"

@@ -178,5 +178,24 @@ TEST(CheckExplain, AnUnreadableDeckIsListedAsFarAsItStands) {
   EXPECT_TRUE(doc["derived"].empty());
 }
 
+// --format belongs to --explain; a format the tool does not write is a usage error.
+TEST(CheckExplain, FormatWithoutExplainOrUnknownIsAUsageError) {
+  const fs::path dir = small_site_with("usage", 0, 0, 0, "");
+  struct Row {
+    int line;
+    std::vector<std::string> args;
+    int status;
+  };
+  const Row rows[] = {
+      {__LINE__, {"check", "--format", "json", dir.string()}, 2},
+      {__LINE__, {"check", "--explain", "--format", "xml", dir.string()}, 2},
+      {__LINE__, {"check", "--explain", "--format", "text", dir.string()}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    EXPECT_EQ(run_tool(row.args).status, row.status);
+  }
+}
+
 }  // namespace
 }  // namespace kem::app
