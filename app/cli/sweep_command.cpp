@@ -13,6 +13,8 @@ namespace kem::app {
 namespace {
 
 void print_run(std::string_view tool, const sweep::SweepRun& run, std::string_view what) {
+  for (const std::string& warning : run.warnings)
+    std::cerr << tool << ": warning: " << warning << "\n";
   for (const std::string& failure : run.failures) std::cerr << tool << ": " << failure << "\n";
   std::cout << tool << ": " << run.completed << " of " << run.samples << " samples completed"
             << what << "; results";

@@ -31,6 +31,7 @@ SweepRun describe_results(const SweepPlan& plan, const std::filesystem::path& ou
                           std::span<const SampleResult> results, int first, KeepSamples keep) {
   SweepRun run;
   run.samples = static_cast<int>(results.size());
+  run.warnings = plan.file.warnings;
   for (std::size_t k = 0; k < results.size(); ++k) {
     const SampleResult& r = results[k];
     if (r.outcome == SampleOutcome::completed) {

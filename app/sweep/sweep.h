@@ -30,6 +30,7 @@ struct SweepRun {
   int completed = 0;
   std::vector<std::filesystem::path> files;  // the results written
   std::vector<std::string> failures;         // one line per sample that did not complete
+  std::vector<std::string> warnings;  // of the sweep file: inputs reaching outside their domain
 };
 
 // Makes `out` (a usage error, status 2, when it stands as anything but a directory) and

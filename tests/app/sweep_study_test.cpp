@@ -125,6 +125,36 @@ TEST(SweepStudy, EachMethodDrawsItsOwnDesign) {
   }
 }
 
+TEST(SweepStudy, SamplesOutsideTheFieldsDomainAreStoppedAndTheFileWarnedOf) {
+  // A normal Kd truncated only above: about three samples in ten fall below zero.
+  const fs::path dir = study_directory(
+      "study-domain", header(40) +
+                          "[[input]]\nname = \"kd_aquifer\"\nnuclide = \"SR-90\"\n"
+                          "distribution = \"normal\"\nmean = 1.0\nsd = 2.0\nupper = 8.0\n");
+  SweepOptions options;
+  options.jobs = 2;
+  options.out = dir / "out";
+  const SweepRun run = run_sweep(dir / "sweep.toml", options);
+  ASSERT_EQ(run.warnings.size(), 1u);
+  EXPECT_NE(run.warnings[0].find("kd_aquifer(SR-90): the distribution admits values below 0"),
+            std::string::npos);
+  const std::string samples = test::read_file(dir / "out" / "samples.csv");
+  int negative = 0, stopped = 0;
+  for (const std::string& line : test::lines_of(samples)) {
+    if (line.starts_with("sample,")) continue;
+    const auto first = line.find(',');
+    const auto second = line.find(',', first + 1);
+    const auto third = line.find(',', second + 1);
+    negative += std::stod(line.substr(second + 1, third - second - 1)) < 0.0;
+    stopped += line.find(",fatal stop,") != std::string::npos &&
+               line.find("MUST NOT BE NEGATIVE") != std::string::npos;
+  }
+  EXPECT_GT(negative, 0);
+  EXPECT_EQ(stopped, negative);
+  EXPECT_EQ(run.completed, 40 - negative);
+  EXPECT_EQ(run.failures.size(), static_cast<std::size_t>(negative));
+}
+
 std::string line_starting(const std::string& text, const std::string& start) {
   for (const std::string& line : test::lines_of(text))
     if (line.starts_with(start)) return line;
