@@ -21,7 +21,7 @@ if [ "${1:-}" = "--sweep" ]; then
 fi
 seconds=${1:-${KEM_FUZZ_SECONDS:-60}}
 dir=${KEM_FUZZ_BUILD_DIR:-$top/build-fuzz}
-read -r -a targets <<<"${KEM_FUZZ_TARGETS:-fuzz_number_field fuzz_input_record fuzz_deck_reader fuzz_climate_file fuzz_run fuzz_format}"
+read -r -a targets <<<"${KEM_FUZZ_TARGETS:-fuzz_number_field fuzz_input_record fuzz_deck_reader fuzz_climate_file fuzz_run fuzz_format fuzz_deck_toml}"
 
 "$top/tools/install-deps.sh"
 CXX=clang++ cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

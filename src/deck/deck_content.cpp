@@ -1,5 +1,6 @@
 #include "deck/deck_content.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -127,7 +128,49 @@ bool reads_to(std::string_view line, const DeckCard& card, const CardSource& sou
   return true;
 }
 
+// The cards as written that may stand for a card of the deck: the same run-wide card, or
+// a nuclide card of the same layout that names the nuclide.
+std::vector<const std::string*> kept_candidates(const DeckContent& deck, const DeckCard& card,
+                                                const std::string* name) {
+  const auto& kept = deck.cards_as_written;
+  std::vector<const std::string*> out;
+  if (card.card > 0) {
+    if (static_cast<std::size_t>(card.card) <= kept.size())
+      out.push_back(&kept[static_cast<std::size_t>(card.card - 1)]);
+    return out;
+  }
+  const int kept_count =
+      kept.size() >= 36 && (kept.size() - 28) % 8 == 0 ? static_cast<int>(kept.size() - 28) / 8 : 0;
+  for (int j = 1; j <= kept_count; ++j) {
+    const std::string& candidate =
+        kept[static_cast<std::size_t>(nuclide_card_line(card.nuclide_card, kept_count, j) - 1)];
+    if (name != nullptr &&
+        trimmed_right(candidate.substr(0, std::min<std::size_t>(8, candidate.size()))) == *name)
+      out.push_back(&candidate);
+  }
+  return out;
+}
+
+const DeckCard& card_of(const DeckField& f) {
+  for (const DeckCard& c : deck_cards())
+    if (c.card == f.card && c.nuclide_card == f.nuclide_card) return c;
+  throw DeckFieldError(describe(f) + ": no card layout");
+}
+
 }  // namespace
+
+bool card_as_written_holds(const DeckContent& deck, const DeckField& field, int nuclide,
+                           const FieldScalar& value) {
+  const std::string* name = nuclide >= 0 && static_cast<std::size_t>(nuclide) < deck.nuclides.size()
+                                ? &deck.nuclides[static_cast<std::size_t>(nuclide)].name
+                                : nullptr;
+  for (const std::string* line : kept_candidates(deck, card_of(field), name)) {
+    FieldScalar read;
+    std::string why;
+    if (read_scalar(*line, field, read, why) && same_value(read, value)) return true;
+  }
+  return false;
+}
 
 bool DeckContent::application_mode() const {
   const auto it = run_wide.find("application_years");
@@ -281,9 +324,6 @@ std::string fixed_deck_text(const DeckContent& deck) {
     else
       out.push_back(card_line(card, source));
   }
-  // The nuclide cards of the deck the kept cards come from.
-  const int kept_count =
-      kept.size() >= 36 && (kept.size() - 28) % 8 == 0 ? static_cast<int>(kept.size() - 28) / 8 : 0;
   const auto layouts = nuclide_card_layouts(deck.application_mode());
   std::vector<std::string> block_lines(static_cast<std::size_t>(8 * count));
   for (int n = 1; n <= count; ++n) {
@@ -292,14 +332,11 @@ std::string fixed_deck_text(const DeckContent& deck) {
     for (const DeckCard* card : layouts) {
       std::string line;
       bool found = false;
-      for (int j = 1; j <= kept_count && !found; ++j) {
-        const std::string& candidate = kept[static_cast<std::size_t>(
-            nuclide_card_line(card->nuclide_card, kept_count, j) - 1)];
-        if (trimmed_right(candidate.substr(0, std::min<std::size_t>(8, candidate.size()))) ==
-                nuclide.name &&
-            reads_to(candidate, *card, source)) {
-          line = candidate;
+      for (const std::string* candidate : kept_candidates(deck, *card, &nuclide.name)) {
+        if (reads_to(*candidate, *card, source)) {
+          line = *candidate;
           found = true;
+          break;
         }
       }
       if (!found) {

@@ -57,6 +57,13 @@ DeckContent read_deck_content(std::string_view text, const std::string& display_
 // the nuclide) and the value.
 std::string fixed_deck_text(const DeckContent& deck);
 
+// Whether a card as written that stands for the field's card (the run-wide card, or the
+// card of that layout naming nuclide `nuclide`, 0-based; -1 for a run-wide field) reads
+// the field as `value`: such a value is written back with its card even when no spelling
+// of it fits the columns (a value typed with the field's own rules, 2.2100002 under 1P).
+bool card_as_written_holds(const DeckContent& deck, const DeckField& field, int nuclide,
+                           const FieldScalar& value);
+
 // The text of one value in its field's columns (exactly width() characters).
 std::string spelled_field_text(const DeckField& field, const FieldScalar& value);
 

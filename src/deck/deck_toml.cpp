@@ -197,11 +197,6 @@ class TomlReader {
     } else {
       fail(node.source(), where + ": a number is expected");
     }
-    try {
-      (void)spelled_field_text(f, v);
-    } catch (const DeckFieldError& e) {
-      fail(node.source(), where + ": " + e.what());
-    }
     return v;
   }
 
@@ -342,6 +337,14 @@ DeckContent deck_from_toml(std::string_view text, const std::string& display_nam
     }
   }
   std::optional<std::pair<int, toml::source_region>> given_count;
+  // Every value is checked against its columns once the cards as written are known.
+  struct Pending {
+    const DeckField* field;
+    int nuclide;  // 0-based; -1 for a run-wide field
+    toml::source_region where;
+    std::string label;
+  };
+  std::vector<Pending> pending;
   for (const Group& g : all) {
     const std::string where = "[" + g.name + "]";
     const toml::node* node = doc.get(g.name);
@@ -364,6 +367,7 @@ DeckContent deck_from_toml(std::string_view text, const std::string& display_nam
           continue;
         }
         deck.run_wide[std::string(f->name)] = r.value(*f, *v, where + " " + std::string(f->name));
+        pending.push_back({f, -1, v->source(), where + " " + std::string(f->name)});
         if (f->name == "nuclide_count")
           given_count.emplace(std::get<int>(deck.run_wide["nuclide_count"]), v->source());
       }
@@ -386,9 +390,8 @@ DeckContent deck_from_toml(std::string_view text, const std::string& display_nam
       if (name == nullptr || !name->is_string())
         throw InputError(display_name, static_cast<int>(t.source().begin.line),
                          where + " lacks its name (name = \"CS-137\")");
-      if (!latin1_of(name->as_string()->get(), nuclide.name) || nuclide.name.size() > 8 ||
-          nuclide.name.empty())
-        r.fail(name->source(), where + ": the name is 1 to 8 characters");
+      if (!latin1_of(name->as_string()->get(), nuclide.name) || nuclide.name.size() > 8)
+        r.fail(name->source(), where + ": the name is at most 8 characters of Latin-1");
       while (!nuclide.name.empty() && nuclide.name.back() == ' ') nuclide.name.pop_back();
       const std::string whose = where + " (" + nuclide.name + ")";
       std::set<std::string, std::less<>> fields = {"name"};
@@ -401,6 +404,7 @@ DeckContent deck_from_toml(std::string_view text, const std::string& display_nam
                                ", columns " + std::to_string(f->first_column) + "-" +
                                std::to_string(f->last_column) + ": " + comment_of(*f) + ")");
         nuclide.values[std::string(f->name)] = r.value(*f, *v, whose + " " + std::string(f->name));
+        pending.push_back({f, n - 1, v->source(), whose + " " + std::string(f->name)});
       }
       for (auto&& [key, v] : t) {
         if (fields.contains(key.str())) continue;
@@ -439,6 +443,20 @@ DeckContent deck_from_toml(std::string_view text, const std::string& display_nam
         deck.after_last_card = string_list(r, v, "[as_written] after_last_card");
       else
         r.fail(key.source(), "[as_written] holds cards and after_last_card only");
+    }
+  }
+  // A value with no spelling in its columns is refused, unless its card as written holds
+  // it (a value typed with the field's own rules, written back with its card).
+  for (const Pending& p : pending) {
+    const std::string name(p.field->name);
+    const FieldScalar& v = p.nuclide < 0
+                               ? deck.run_wide.at(name)
+                               : deck.nuclides[static_cast<std::size_t>(p.nuclide)].values.at(name);
+    try {
+      (void)spelled_field_text(*p.field, v);
+    } catch (const DeckFieldError& e) {
+      if (!card_as_written_holds(deck, *p.field, p.nuclide, v))
+        r.fail(p.where, p.label + ": " + e.what());
     }
   }
   return deck;

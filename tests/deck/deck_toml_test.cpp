@@ -100,6 +100,33 @@ TEST(DeckToml, ACardChangedInTheTomlIsWrittenAfreshAndTheOthersAsTheyStood) {
             3.5f);
 }
 
+// A value typed with the field's own rules (no exponent under 1P) may have no spelling as
+// written in its columns: its card as written brings it back; without the card it is
+// refused, naming the field.
+TEST(DeckToml, AValueOnlyItsCardAsWrittenCanHoldComesBackWithItsCard) {
+  const std::string original =
+      test::read_file(fs::path(KEM_SOURCE_DIR) / "examples" / "small-site" / "KEM.INP");
+  std::vector<std::string> lines = test::lines_of(original);
+  lines[48].replace(11, 11, "  2.2100002");  // card C1 of CO-60: 0.22100002 under 1P
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  const DeckContent deck = read_deck_content(text, "KEM.INP");
+  EXPECT_EQ(std::get<float>(deck.nuclides[0].values.at("risk_factor_fatal_cancer_ingestion")),
+            0.22100002f);
+  EXPECT_EQ(fixed_deck_text(deck_from_toml(deck_toml_text(deck), "site.toml")), text);
+  DeckTomlOptions fresh;
+  fresh.as_written = false;
+  try {
+    (void)deck_from_toml(deck_toml_text(deck, fresh), "site.toml");
+    ADD_FAILURE() << "read";
+  } catch (const InputError& e) {
+    EXPECT_EQ(e.reason,
+              "[[nuclide]] 1 (CO-60) risk_factor_fatal_cancer_ingestion: nuclide card C1, field "
+              "risk_factor_fatal_cancer_ingestion (columns 12-22, E11.4): 0.22100002 needs 12 "
+              "columns to be written exactly; the field has 11");
+  }
+}
+
 TEST(DeckToml, AnInvalidReferenceDeckIsRefusedNamingLineColumnsAndField) {
   struct Row {
     int line;
