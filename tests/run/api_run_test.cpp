@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kem/kem.h"
+#include "records/directory_lock.h"
 #include "support/test_support.h"
 
 namespace kem {
@@ -120,15 +121,29 @@ TEST(ApiRun, WriteDirectoryThatIsAFileIsAnOutputError) {
   EXPECT_EQ(test::read_file(dir / "a-file"), "not a directory\n");
 }
 
-TEST(ApiRun, WriteDirectoryInUseIsRefused) {
-  const fs::path dir = test::make_run_directory("api-busy");
-  RunOptions options;
-  options.write_directory = dir / "KEM.OUT";  // a directory where the report should go
+TEST(ApiRun, ReportThatIsADirectoryIsAnOutputError) {
+  const fs::path dir = test::make_run_directory("api-report-directory");
   fs::create_directories(dir / "KEM.OUT");
+  RunOptions options;
   options.write_directory = dir;
   const kem::Run failed = run(small_site(), options);
   EXPECT_EQ(failed.outcome, Outcome::output_error);
   EXPECT_NE(failed.message.find("KEM.OUT"), std::string::npos) << failed.message;
+  EXPECT_TRUE(fs::is_directory(dir / "KEM.OUT"));
+}
+
+TEST(ApiRun, WriteDirectoryInUseByAnotherRunIsRefused) {
+  const fs::path dir = test::make_run_directory("api-busy");
+  records::DirectoryLock other;
+  ASSERT_EQ(other.acquire(dir), "");
+  RunOptions options;
+  options.write_directory = dir;
+  const kem::Run refused = run(small_site(), options);
+  EXPECT_EQ(refused.outcome, Outcome::output_error);
+  EXPECT_NE(refused.message.find("in use by another run"), std::string::npos) << refused.message;
+  EXPECT_FALSE(fs::exists(dir / "KEM.OUT"));
+  // In memory, a run needs no directory and no lock.
+  EXPECT_EQ(run(small_site()).outcome, Outcome::completed);
 }
 
 // Sixteen runs at once of sixteen different decks give what each gives alone.
