@@ -10,6 +10,7 @@
 #include "records/input_unit.h"
 #include "records/new_file.h"
 #include "records/sha256.h"
+#include "report/effects_section.h"
 
 namespace kem::app {
 namespace {
@@ -289,6 +290,7 @@ html::Page build_run_report(const ResultsTables& results, const DeckInputs& inpu
   page.add_key_figures(key_figures(results));
   add_concentration_sections(page, results);
   add_fatal_cancer_section(page, results);
+  add_effects_section(page, results);
   add_end_of_run_section(page, results);
   add_inputs_appendix(page, inputs);
   return page;

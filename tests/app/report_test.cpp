@@ -500,7 +500,7 @@ TEST(RunReportInBrowser, ChartsRenderWithoutErrorsAndShowExactValuesOnHover) {
       // Nothing reaches the wells; six report years a curve.
       {__LINE__, "radon_house", 0, 0, 5, 2, 5, true, "linear"},
       // 10000 years reported every 20: 501 points, far apart in value.
-      {__LINE__, "small_site", 10000, 20, 6, 1, 0, true, "logarithmic"},
+      {__LINE__, "small_site", 10000, 20, 8, 1, 0, true, "logarithmic"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "line " << row.line);
@@ -519,8 +519,11 @@ TEST(RunReportInBrowser, ChartsRenderWithoutErrorsAndShowExactValuesOnHover) {
     EXPECT_EQ(r["zero_notes"], row.zero_notes);
     EXPECT_EQ(r["few_point_warnings"], row.few_point_warnings);
     EXPECT_EQ(!r["below_axis_notes"].empty(), row.below_axis) << r["below_axis_notes"].dump();
-    // The pathway chart, the last, draws "all pathways" over the pathways.
-    EXPECT_EQ(r["on_top"].back(), "all pathways");
+    // The pathway chart draws "all pathways" over the pathways (a run's stacks of the effects
+    // by nuclide and by pathway follow it, each ending in its total).
+    const nlohmann::json& on_top = r["on_top"];
+    EXPECT_NE(std::find(on_top.begin(), on_top.end(), nlohmann::json("all pathways")), on_top.end())
+        << on_top.dump();
     EXPECT_EQ(r["time_scale"], row.time_scale);
     const std::string other = row.time_scale == "linear" ? "logarithmic" : "linear";
     EXPECT_EQ(r["x_types"], nlohmann::json(std::vector<std::string>(
