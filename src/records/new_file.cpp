@@ -19,6 +19,19 @@ std::string cannot_write(const std::filesystem::path& path, int error) {
   return path.string() + ": cannot write: " + system_reason(error);
 }
 
+// A descriptor that holds the regular file `st` found at `path` (a reference, not opened
+// for reading or writing), or -1 when the name no longer leads to it.
+int keep_open(const std::filesystem::path& path, const struct stat& st) {
+  const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat held {};
+  if (::fstat(fd, &held) != 0 || held.st_ino != st.st_ino || held.st_dev != st.st_dev) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 std::string system_reason(int error) {
@@ -28,7 +41,7 @@ std::string system_reason(int error) {
   return text != nullptr ? std::string(text) : "error " + std::to_string(error);
 }
 
-int create_new_file(const std::filesystem::path& path) {
+int create_new_file(const std::filesystem::path& path, int* previous) {
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) {
@@ -36,6 +49,8 @@ int create_new_file(const std::filesystem::path& path) {
         errno = EISDIR;
         return -1;
       }
+      if (previous != nullptr && *previous < 0 && S_ISREG(st.st_mode))
+        *previous = keep_open(path, st);
       if (::unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
     } else if (errno != ENOENT) {
       return -1;

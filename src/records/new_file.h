@@ -14,8 +14,10 @@ namespace kem::records {
 std::string system_reason(int error);
 
 // Creates `path` as a new, empty regular file open for writing and returns its
-// descriptor, or -1 with errno set (EISDIR for a directory at the name).
-int create_new_file(const std::filesystem::path& path);
+// descriptor, or -1 with errno set (EISDIR for a directory at the name). With `previous`,
+// a regular file that stood at the name is removed from it but kept open there (else -1):
+// its pages are freed only when that descriptor closes, when the caller chooses.
+int create_new_file(const std::filesystem::path& path, int* previous = nullptr);
 
 // Writes all `size` bytes; false with errno set when the system refuses some of them.
 bool write_all(int fd, const char* data, std::size_t size);

@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
 
 #include "records/errors.h"
 #include "records/new_file.h"
@@ -14,6 +17,36 @@ namespace kem::records {
 namespace {
 // The buffer goes to the file once it holds this much.
 constexpr std::size_t kFlushSize = 1 << 16;
+
+// The files that stood at output names, being closed beside the runs of this process; a
+// full disk may be waiting for any of them. Never destroyed, so that no thread outlives it.
+struct FilesBeingFreed {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int count = 0;
+};
+FilesBeingFreed& files_being_freed() {
+  static auto* files = new FilesBeingFreed;
+  return *files;
+}
+
+// Closes `fd` and counts it freed.
+void free_file(int fd) {
+  ::close(fd);
+  FilesBeingFreed& files = files_being_freed();
+  {
+    const std::lock_guard lock(files.mutex);
+    --files.count;
+  }
+  files.changed.notify_all();
+}
+
+// Waits until every file being freed in this process is.
+void wait_for_files_being_freed() {
+  FilesBeingFreed& files = files_being_freed();
+  std::unique_lock lock(files.mutex);
+  files.changed.wait(lock, [&] { return files.count == 0; });
+}
 }  // namespace
 
 OutputUnit::~OutputUnit() {
@@ -24,6 +57,11 @@ OutputUnit::~OutputUnit() {
       written_ += buffer_.size();
     ::close(fd_);
   }
+  end_freeing();
+}
+
+void OutputUnit::end_freeing() {
+  if (freeing_.joinable()) freeing_.join();
 }
 
 void OutputUnit::open(const std::filesystem::path& path, std::string display_name) {
@@ -35,17 +73,33 @@ void OutputUnit::open(const std::filesystem::path& path, std::string display_nam
   before_last_flush_ = 0;
   inode_ = 0;
   lines_written_ = 0;
-  fd_ = create_new_file(path);
+  digest_.reset();
+  int previous = -1;
+  fd_ = create_new_file(path, &previous);
   if (fd_ < 0) {
     const int error = errno;
+    if (previous >= 0) ::close(previous);
     throw OutputError(path_.string() + ": cannot create: " + system_reason(error));
   }
+  if (previous >= 0) {
+    {
+      const std::lock_guard lock(files_being_freed().mutex);
+      ++files_being_freed().count;
+    }
+    try {
+      freeing_ = std::thread([previous] { free_file(previous); });
+    } catch (const std::system_error&) {
+      free_file(previous);  // no thread to spare: closed here
+    }
+  }
+  digest_.emplace();
   struct stat st {};
   inode_ = ::fstat(fd_, &st) == 0 ? static_cast<unsigned long long>(st.st_ino) : 0;
   buffer_.reserve(kFlushSize + 4096);
 }
 
 void OutputUnit::close() {
+  end_freeing();
   if (fd_ < 0) return;
   flush();
   const int fd = fd_;
@@ -57,6 +111,7 @@ void OutputUnit::close() {
 }
 
 void OutputUnit::abandon() {
+  end_freeing();
   if (fd_ < 0) return;
   ::close(fd_);
   fd_ = -1;
@@ -97,15 +152,32 @@ void OutputUnit::write(const Format& format, std::span<const Value> values) {
 
 void OutputUnit::flush() {
   if (fd_ < 0 || buffer_.empty()) return;
-  if (!write_all(fd_, buffer_.data(), buffer_.size())) fail("write", errno);
+  if (!write_all(fd_, buffer_.data(), buffer_.size())) {
+    const int error = errno;
+    // A full disk may only be waiting for the files that stood at the output names to be
+    // freed: once they are, the buffer is written again from its start.
+    if (error != ENOSPC && error != EDQUOT) fail("write", error);
+    end_freeing();
+    wait_for_files_being_freed();
+    if (::ftruncate(fd_, static_cast<off_t>(written_)) != 0 ||
+        ::lseek(fd_, static_cast<off_t>(written_), SEEK_SET) < 0)
+      fail("write", error);
+    if (!write_all(fd_, buffer_.data(), buffer_.size())) fail("write", errno);
+  }
+  digest_->add(buffer_.data(), buffer_.size());
   before_last_flush_ = written_;
   written_ += buffer_.size();
   buffer_.clear();
 }
 
+std::string OutputUnit::sha256() const {
+  return digest_ ? digest_->hex().value_or(std::string()) : std::string();
+}
+
 void OutputUnit::fail(const char* what, int error) {
   // What went out of the failed buffer is cut off, so the file ends after a whole buffer
   // and never with a record written after the failure.
+  end_freeing();
   const int fd = fd_;
   fd_ = -1;
   buffer_.clear();

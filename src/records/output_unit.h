@@ -2,16 +2,20 @@
 // Output: one write statement renders a format with its values into records appended to
 // the unit's buffer; every record ends with CR LF. The buffer goes to the file when it
 // grows large and when the unit is closed, so what was written before a fatal stop stays
-// in the file. Every write and the close are checked: a failure is an OutputError naming
-// the file with its directory and the system's reason, and the file is cut back to the
-// records written before the buffer that failed.
+// in the file, and its SHA-256 is formed as it goes out. Every write and the close are
+// checked: a failure is an OutputError naming the file with its directory and the
+// system's reason, and the file is cut back to the records written before the buffer
+// that failed.
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
+#include <thread>
 
 #include "records/format.h"
+#include "records/sha256.h"
 #include "records/value.h"
 #include "records/write_context.h"
 
@@ -74,6 +78,11 @@ class OutputUnit {
   // is not kept): each write statement's records are counted, not formed.
   void discard_records() { discarding_ = true; }
 
+  // The SHA-256 of the bytes that went to the file the last open created (the file as it
+  // stands after the close or a failure, never read back); empty when the unit was never
+  // opened or the digest failed.
+  std::string sha256() const;
+
   // Everything written so far and still buffered (tests and in-memory use).
   const std::string& buffer() const { return buffer_; }
   const std::filesystem::path& path() const { return path_; }
@@ -83,7 +92,13 @@ class OutputUnit {
   // Writes the error line and stops the run, unless the report defers the stop.
   void refuse_non_finite(std::span<const Value> values);
   [[noreturn]] void fail(const char* what, int error);
+  // Waits for the file that stood at the name before to be closed.
+  void end_freeing();
   int fd_ = -1;
+  std::optional<Sha256> digest_;  // of the bytes that went to the file
+  // Closes the file that stood at the name before the open: its pages are freed when its
+  // last descriptor closes, which takes long for a large file and is done beside the run.
+  std::thread freeing_;
   std::filesystem::path path_;
   std::string display_name_;
   std::string buffer_;

@@ -127,8 +127,9 @@ RunResult run_in(const std::filesystem::path& directory, std::optional<std::stri
       record.climate_file = units.climate.display_name();
       record.climate_sha256 = records::sha256_hex(units.climate.text());
     }
-    record.report_sha256 = records::sha256_of_file(directory / "KEM.OUT").value_or("");
-    record.results_sha256 = records::sha256_of_file(directory / "KEM.GRP").value_or("");
+    // The digests of the bytes that went to the files, formed as they were written.
+    record.report_sha256 = units.report.sha256();
+    record.results_sha256 = units.results.sha256();
     if (std::string error = write_run_record(directory, record); !error.empty()) {
       if (result.outcome != Outcome::output_error) result = {Outcome::output_error, error};
     }
