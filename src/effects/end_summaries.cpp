@@ -1,9 +1,5 @@
 #include "effects/end_summaries.h"
 
-#include "exposure/air_food.h"
-#include "exposure/exposure_inputs.h"
-#include "exposure/intakes.h"
-#include "exposure/irrigation_food.h"
 #include "records/format.h"
 #include "records/results_file.h"
 #include "records/value.h"
@@ -48,54 +44,6 @@ void triples_row(const NuclideName& name, std::initializer_list<Triple> triples,
   results.write(kRecord, record);
 }
 
-void concentrations(const EndSummaryParts& state, OutputUnit& report, OutputUnit& results) {
-  static const Format kOnsiteHeading(
-      "(/,/,/,1X,'MAXIMUM AND AVERAGE ONSITE CONCENTRATIONS ','OVER THE YEARS ',I5,' TO ',I5,"
-      "' OF THE SIMULATION',/,/,'  NUCLIDE',13X,'ATMOSPHERE',28X,'IN WELL',26X,'IN STREAM',/,"
-      "7X,3(7X,'AVERAGE',6X,'MAXIMUM',5X,'YEAR'),/,8X,3(2(6X,'BQ/M**3'),9X))");
-  static const Format kOffsiteHeading(
-      "(/,/,/,1X,'MAXIMUM AND AVERAGE OFFSITE CONCENTRATIONS ','OVER THE YEARS ',I4,' TO ',I5,"
-      "' OF THE SIMULATION',/,/,'  NUCLIDE',8X,'ATMOSPHERE DOWNWIND',24X,'IN WELL',26X,'IN "
-      "STREAM',/,7X,3(7X,'AVERAGE',6X,'MAXIMUM',5X,'YEAR'),/,8X,3(2(6X,'BQ/M**3'),9X))");
-  const SlotTable& slots = state.slots;
-  RunningSums& s = state.sums;
-  const int y = state.deck.simulation_years;
-  const float years = static_cast<float>(y);
-
-  report.context().enter("MAXIMUM AND AVERAGE ONSITE CONCENTRATIONS");
-  report.write(kOnsiteHeading, {1, y});
-  for (int n = 1; n <= slots.last_slot(); ++n) {
-    s.onsite_well_conc_sum[n] = s.onsite_well_conc_sum[n] / years;
-    s.onsite_stream_conc_sum[n] = s.onsite_stream_conc_sum[n] / years;
-    s.onsite_air_conc_sum[n] = s.onsite_air_conc_sum[n] / years;
-    s.surface_soil_conc_sum[n] = s.surface_soil_conc_sum[n] / years;
-  }
-  for (int n = 1; n <= slots.last_slot(); ++n) {
-    if (!reported(slots, n)) continue;
-    triples_row(slots.nuclide_name[n],
-                {{s.onsite_air_conc_sum[n], s.onsite_air_conc_max[n]},
-                 {s.onsite_well_conc_sum[n], s.onsite_well_conc_max[n]},
-                 {s.onsite_stream_conc_sum[n], s.onsite_stream_conc_max[n]}},
-                report, results);
-  }
-
-  report.context().enter("MAXIMUM AND AVERAGE OFFSITE CONCENTRATIONS");
-  report.write(kOffsiteHeading, {1, y});
-  for (int n = 1; n <= slots.last_slot(); ++n) {
-    s.local_well_conc_sum[n] = s.local_well_conc_sum[n] / years;
-    s.local_air_conc_sum[n] = s.local_air_conc_sum[n] / years;
-    s.local_stream_conc_sum[n] = s.local_stream_conc_sum[n] / years;
-  }
-  for (int n = 1; n <= slots.last_slot(); ++n) {
-    if (!reported(slots, n)) continue;
-    triples_row(slots.nuclide_name[n],
-                {{s.local_air_conc_sum[n], s.local_air_conc_max[n]},
-                 {s.local_well_conc_sum[n], s.local_well_conc_max[n]},
-                 {s.local_stream_conc_sum[n], s.local_stream_conc_max[n]}},
-                report, results);
-  }
-}
-
 const Format& food_columns() {
   static const Format kColumns(
       "(/,'  NUCLIDE',4X,'LEAFY VEG',6X,'PRODUCE',4X,'COW''S MILK',3X,'COW''S MILK',3X,"
@@ -120,29 +68,71 @@ void food_row(const NuclideName& name, std::initializer_list<float> values, Outp
   results.write(kRecord, record);
 }
 
-WaterConcs averaged_water(const RunningSums& s, int n) {
-  return WaterConcs{s.onsite_well_conc_sum[n], s.onsite_stream_conc_sum[n],
-                    s.local_well_conc_sum[n], s.local_stream_conc_sum[n]};
+}  // namespace
+
+void average_end_concentrations(const SlotTable& slots, int simulation_years, RunningSums& s) {
+  const float years = static_cast<float>(simulation_years);
+  for (int n = 1; n <= slots.last_slot(); ++n) {
+    s.onsite_well_conc_sum[n] = s.onsite_well_conc_sum[n] / years;
+    s.onsite_stream_conc_sum[n] = s.onsite_stream_conc_sum[n] / years;
+    s.onsite_air_conc_sum[n] = s.onsite_air_conc_sum[n] / years;
+    s.surface_soil_conc_sum[n] = s.surface_soil_conc_sum[n] / years;
+  }
+  for (int n = 1; n <= slots.last_slot(); ++n) {
+    s.local_well_conc_sum[n] = s.local_well_conc_sum[n] / years;
+    s.local_air_conc_sum[n] = s.local_air_conc_sum[n] / years;
+    s.local_stream_conc_sum[n] = s.local_stream_conc_sum[n] / years;
+  }
 }
 
-void foods_and_intakes(const EndSummaryParts& state, OutputUnit& report, OutputUnit& results) {
+void write_end_concentrations(const EndSummaryTables& tables, OutputUnit& report,
+                              OutputUnit& results) {
+  static const Format kOnsiteHeading(
+      "(/,/,/,1X,'MAXIMUM AND AVERAGE ONSITE CONCENTRATIONS ','OVER THE YEARS ',I5,' TO ',I5,"
+      "' OF THE SIMULATION',/,/,'  NUCLIDE',13X,'ATMOSPHERE',28X,'IN WELL',26X,'IN STREAM',/,"
+      "7X,3(7X,'AVERAGE',6X,'MAXIMUM',5X,'YEAR'),/,8X,3(2(6X,'BQ/M**3'),9X))");
+  static const Format kOffsiteHeading(
+      "(/,/,/,1X,'MAXIMUM AND AVERAGE OFFSITE CONCENTRATIONS ','OVER THE YEARS ',I4,' TO ',I5,"
+      "' OF THE SIMULATION',/,/,'  NUCLIDE',8X,'ATMOSPHERE DOWNWIND',24X,'IN WELL',26X,'IN "
+      "STREAM',/,7X,3(7X,'AVERAGE',6X,'MAXIMUM',5X,'YEAR'),/,8X,3(2(6X,'BQ/M**3'),9X))");
+  const SlotTable& slots = tables.slots;
+  const RunningSums& s = tables.sums;
+  const int y = tables.deck.simulation_years;
+
+  report.context().enter("MAXIMUM AND AVERAGE ONSITE CONCENTRATIONS");
+  report.write(kOnsiteHeading, {1, y});
+  for (int n = 1; n <= slots.last_slot(); ++n) {
+    if (!reported(slots, n)) continue;
+    triples_row(slots.nuclide_name[n],
+                {{s.onsite_air_conc_sum[n], s.onsite_air_conc_max[n]},
+                 {s.onsite_well_conc_sum[n], s.onsite_well_conc_max[n]},
+                 {s.onsite_stream_conc_sum[n], s.onsite_stream_conc_max[n]}},
+                report, results);
+  }
+
+  report.context().enter("MAXIMUM AND AVERAGE OFFSITE CONCENTRATIONS");
+  report.write(kOffsiteHeading, {1, y});
+  for (int n = 1; n <= slots.last_slot(); ++n) {
+    if (!reported(slots, n)) continue;
+    triples_row(slots.nuclide_name[n],
+                {{s.local_air_conc_sum[n], s.local_air_conc_max[n]},
+                 {s.local_well_conc_sum[n], s.local_well_conc_max[n]},
+                 {s.local_stream_conc_sum[n], s.local_stream_conc_max[n]}},
+                report, results);
+  }
+}
+
+void write_air_deposition_foods(const EndSummaryTables& tables, OutputUnit& report,
+                                OutputUnit& results) {
   static const Format kAirHeading(
       "(/,/,30X,'AVERAGE RADIONUCLIDE CONCENTRATION IN FOODS DUE ','TO ATMOSPHERIC "
       "DEPOSITION',/,55X,'PICO BEQUERELS PER KILOGRAM')");
-  static const Format kIrrigationHeading(
-      "(/,/,30X,'AVERAGE RADIONUCLIDE CONCENTRATION IN FOODS DUE ','TO IRRIGATION',/,55X,"
-      "'PICO BEQUERELS PER KILOGRAM')");
-  const SlotTable& slots = state.slots;
-  const DeckValues& deck = state.deck;
-  const RunningSums& s = state.sums;
-  FoodState& f = state.foods;
-
+  const SlotTable& slots = tables.slots;
+  const FoodState& f = tables.foods;
   report.context().enter("CONCENTRATION IN FOODS DUE TO ATMOSPHERIC DEPOSITION");
   report.write(kAirHeading, {});
   report.write(food_columns(), {});
   for (int n = 1; n <= slots.last_slot(); ++n) {
-    set_air_deposition(n, s.onsite_air_conc_sum[n], s.local_air_conc_sum[n], deck, slots, f);
-    air_food_summary(n, deck, slots, state.tables, s, f);
     if (!slots.is_nuclide_slot(n)) continue;
     // The values follow the model's order, not that of the column headings.
     food_row(slots.nuclide_name[n],
@@ -151,28 +141,29 @@ void foods_and_intakes(const EndSummaryParts& state, OutputUnit& report, OutputU
               f.goat_milk_air_onsite[n], f.goat_milk_air_local[n], f.beef_air_onsite[n]},
              report, results);
   }
+}
 
+void write_irrigation_foods(const EndSummaryTables& tables, OutputUnit& report,
+                            OutputUnit& results) {
+  static const Format kIrrigationHeading(
+      "(/,/,30X,'AVERAGE RADIONUCLIDE CONCENTRATION IN FOODS DUE ','TO IRRIGATION',/,55X,"
+      "'PICO BEQUERELS PER KILOGRAM')");
+  const SlotTable& slots = tables.slots;
+  const FoodState& f = tables.foods;
   report.context().enter("CONCENTRATION IN FOODS DUE TO IRRIGATION");
   report.write(kIrrigationHeading, {});
   report.write(food_columns(), {});
   for (int n = 1; n <= slots.last_slot(); ++n) {
-    set_air_deposition(n, s.onsite_air_conc_sum[n], s.local_air_conc_sum[n], deck, slots, f);
-    set_irrigation_water(n, averaged_water(s, n), deck, f);
-    irrigation_food_summary(n, deck.simulation_years, deck, slots, state.tables, s, f);
-    if (slots.is_nuclide_slot(n)) {
-      food_row(slots.nuclide_name[n],
-               {f.leafy_irr_onsite[n], f.produce_irr_onsite[n], f.leafy_irr_local[n],
-                f.produce_irr_local[n], f.cow_milk_irr_onsite[n], f.cow_milk_irr_local[n],
-                f.goat_milk_irr_onsite[n], f.goat_milk_irr_local[n], f.beef_irr_onsite[n]},
-               report, results);
-    }
-    set_drinking_water(n, averaged_water(s, n), deck, f);
-    state.effects.local_drinking_ratio[n] = f.local_water_ratio;
-    average_intakes(n, deck, slots, f, s, state.layers, state.intakes);
+    if (!slots.is_nuclide_slot(n)) continue;
+    food_row(slots.nuclide_name[n],
+             {f.leafy_irr_onsite[n], f.produce_irr_onsite[n], f.leafy_irr_local[n],
+              f.produce_irr_local[n], f.cow_milk_irr_onsite[n], f.cow_milk_irr_local[n],
+              f.goat_milk_irr_onsite[n], f.goat_milk_irr_local[n], f.beef_irr_onsite[n]},
+             report, results);
   }
 }
 
-void intake_tables(const EndSummaryParts& state, OutputUnit& report, OutputUnit& results) {
+void write_intake_tables(const EndSummaryTables& state, OutputUnit& report, OutputUnit& results) {
   static const Format kOnsiteHeading(
       "(/,/,' NUCLIDE',4X,2(3X,'ANNUAL ONSITE INTAKE'),/,19X,'BY INGESTION',11X,'BY "
       "INHALATION',/,19X,'PERSON*BQ/Y',13X,'PERSON*BQ/Y')");
@@ -208,7 +199,7 @@ void intake_tables(const EndSummaryParts& state, OutputUnit& report, OutputUnit&
   }
 }
 
-void aggregates(const EndSummaryParts& state, OutputUnit& report, OutputUnit& results) {
+void write_aggregates(const EndSummaryTables& state, OutputUnit& report, OutputUnit& results) {
   static const Format kHeading(
       "(/,/,10X,'AGGREGATED VALUES OF RADIOACTIVITY ','FOR ',I5,' YEARS (BQ):',/,/,' "
       "NUCLIDE',7X,'PUMPED OUT',6X,'PUMPED OUT',6X,'LEFT BOTTOM',5X,'OVERFLOWED',6X,'RELEASED "
@@ -232,51 +223,52 @@ void aggregates(const EndSummaryParts& state, OutputUnit& report, OutputUnit& re
   }
 }
 
-void water_fraction_and_collective(const EndSummaryParts& state, OutputUnit& report,
-                                   OutputUnit& results) {
+float water_ingestion_fraction(int n, const DeckValues& deck, const FoodState& foods,
+                               const EffectsState& effects, const IntakeState& in) {
+  if (in.onsite_ingestion_intake[n] == 0.0f || in.local_ingestion_intake[n] == 0.0f) return 0.0f;
+  const float pon = deck.onsite_population;
+  const float poff = deck.local_population;
+  const float water = foods.food_water_conc[n] * deck.drinking_water_intake;
+  return ((water * effects.local_drinking_ratio[n] / in.local_ingestion_intake[n]) * poff +
+          (water / in.onsite_ingestion_intake[n]) * pon) /
+         (poff + pon);
+}
+
+void form_end_collective_quantities(int n, const DeckValues& deck, RunningSums& s,
+                                    IntakeState& in) {
+  const float years = static_cast<float>(deck.simulation_years);
+  const float pon = deck.onsite_population;
+  const float poff = deck.local_population;
+  const float external = s.external_exposure_sum[n] / years;
+  s.basement_conc_sum[n] = s.basement_conc_sum[n] * deck.indoor_fraction / years;
+  in.collective_air_conc[n] = s.local_air_conc_sum[n] * poff + s.onsite_air_conc_sum[n] * pon;
+  in.collective_external_exposure[n] = external;
+  in.collective_ingestion[n] =
+      in.local_ingestion_intake[n] * poff + in.onsite_ingestion_intake[n] * pon;
+  in.collective_inhalation[n] =
+      in.local_inhalation_intake[n] * poff + in.onsite_inhalation_intake[n] * pon;
+  in.collective_basement_conc[n] = s.basement_conc_sum[n] * pon;
+}
+
+void write_water_fraction(const EndSummaryTables& tables, OutputUnit& report, OutputUnit& results) {
   static const Format kHeading(
       "(/,/,/,42X,'FRACTION OF TOTAL INGESTION DUE TO WATER',/,/,50X,'NUCLIDE',10X,"
       "'FRACTION')");
   static const Format kLine("(50X,A8,8X,F8.4)");
   static const Format kRecord("(1P,12(A1,E12.5))");
-  const SlotTable& slots = state.slots;
-  const DeckValues& deck = state.deck;
-  RunningSums& s = state.sums;
-  IntakeState& in = state.intakes;
-  const float years = static_cast<float>(deck.simulation_years);
-  const float pon = deck.onsite_population;
-  const float poff = deck.local_population;
-
+  const SlotTable& slots = tables.slots;
   report.context().enter("FRACTION OF TOTAL INGESTION DUE TO WATER");
   report.write(kHeading, {});
   for (int n = 1; n <= slots.last_slot(); ++n) {
-    const float external = s.external_exposure_sum[n] / years;
-    s.basement_conc_sum[n] = s.basement_conc_sum[n] * deck.indoor_fraction / years;
-    float fraction = 0.0f;
-    if (in.onsite_ingestion_intake[n] != 0.0f && in.local_ingestion_intake[n] != 0.0f) {
-      const float water = state.foods.food_water_conc[n] * deck.drinking_water_intake;
-      fraction =
-          ((water * state.effects.local_drinking_ratio[n] / in.local_ingestion_intake[n]) * poff +
-           (water / in.onsite_ingestion_intake[n]) * pon) /
-          (poff + pon);
-    }
-    if (slots.is_nuclide_slot(n)) {
-      report.context().row = slots.nuclide_name[n].view();
-      report.write(kLine, {slots.nuclide_name[n].view(), fraction});
-      results.write(kRecord, {kTab, fraction});
-    }
-    in.collective_air_conc[n] = s.local_air_conc_sum[n] * poff + s.onsite_air_conc_sum[n] * pon;
-    in.collective_external_exposure[n] = external;
-    in.collective_ingestion[n] =
-        in.local_ingestion_intake[n] * poff + in.onsite_ingestion_intake[n] * pon;
-    in.collective_inhalation[n] =
-        in.local_inhalation_intake[n] * poff + in.onsite_inhalation_intake[n] * pon;
-    in.collective_basement_conc[n] = s.basement_conc_sum[n] * pon;
+    if (!slots.is_nuclide_slot(n)) continue;
+    report.context().row = slots.nuclide_name[n].view();
+    report.write(kLine, {slots.nuclide_name[n].view(), tables.water_fraction[n]});
+    results.write(kRecord, {kTab, tables.water_fraction[n]});
   }
 }
 
-void maximum_collective_exposure(const EndSummaryParts& state, OutputUnit& report,
-                                 OutputUnit& results) {
+void write_maximum_collective_exposure(const EndSummaryTables& state, OutputUnit& report,
+                                       OutputUnit& results) {
   static const Format kHeading(
       "(/,/,/,5X,'MAXIMUM ANNUAL COLLECTIVE EXPOSURE (ONSITE+','LOCAL POPULATIONS)',/,/,'  "
       "NUCLIDE',13X,'AIR',8X,'YEAR',8X,'SURFACE',7X,'YEAR',5X,'INGESTION',8X,'YEAR',3X,"
@@ -310,17 +302,6 @@ void maximum_collective_exposure(const EndSummaryParts& state, OutputUnit& repor
     results.write(kRecord, record);
     if (n == slots.radon_total_slot()) report.write(kRadonUnit, {});
   }
-}
-
-}  // namespace
-
-void write_end_summaries(const EndSummaryParts& state, OutputUnit& report, OutputUnit& results) {
-  concentrations(state, report, results);
-  foods_and_intakes(state, report, results);
-  intake_tables(state, report, results);
-  aggregates(state, report, results);
-  water_fraction_and_collective(state, report, results);
-  maximum_collective_exposure(state, report, results);
 }
 
 }  // namespace kem

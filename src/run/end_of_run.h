@@ -6,6 +6,13 @@
 
 namespace kem {
 
+// The end-of-run summaries: the concentration sums become the run's averages, from which
+// the foods, the averaged intakes, the share of ingestion due to water and the collective
+// quantities that the whole run's health effects read are formed, each table written once
+// its values are.
+void write_end_summaries(ModelState& state, records::OutputUnit& report,
+                         records::OutputUnit& results);
+
 void write_end_of_run(ModelState& state, records::OutputUnit& report, records::OutputUnit& results);
 
 }  // namespace kem

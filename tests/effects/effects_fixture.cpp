@@ -31,18 +31,6 @@ std::unique_ptr<ModelState> make_effects_state(const std::vector<std::string>& n
   return state;
 }
 
-std::vector<std::string> records_of(std::string_view buffer) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start < buffer.size()) {
-    std::size_t end = buffer.find("\r\n", start);
-    if (end == std::string_view::npos) end = buffer.size();
-    out.emplace_back(buffer.substr(start, end - start));
-    start = end + 2;
-  }
-  return out;
-}
-
 std::vector<double> fields_of(std::string_view record) {
   std::vector<double> out;
   std::size_t pos = 0;

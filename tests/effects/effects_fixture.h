@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "run/model_state.h"
+#include "support/test_support.h"
 
 namespace kem::test {
 
@@ -15,9 +16,6 @@ namespace kem::test {
 // forms the radon group.
 std::unique_ptr<ModelState> make_effects_state(const std::vector<std::string>& names,
                                                const std::vector<int>& radon_parents = {});
-
-// Records of a unit's buffer (each ends with CR LF), without their line ends.
-std::vector<std::string> records_of(std::string_view buffer);
 
 // The numbers of a results-file record (every field a tab and a value).
 std::vector<double> fields_of(std::string_view record);

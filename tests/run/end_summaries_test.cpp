@@ -1,10 +1,11 @@
-#include "effects/end_summaries.h"
-
+// The end-of-run summaries as the end of the run forms and writes them.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "effects/effects_fixture.h"
+#include "exposure/exposure_tables.h"
+#include "run/end_of_run.h"
 
 namespace kem {
 namespace {
@@ -36,9 +37,7 @@ Output run(ModelState& s) {
   records::OutputUnit report;
   records::OutputUnit results;
   build_exposure_tables(s.deck, s.slots, s.exposure_tables);
-  write_end_summaries(
-      {s.deck, s.slots, s.layers, s.exposure_tables, s.sums, s.foods, s.intakes, s.effects}, report,
-      results);
+  write_end_summaries(s, report, results);
   return {records_of(report.buffer()), records_of(results.buffer())};
 }
 

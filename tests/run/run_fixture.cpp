@@ -54,18 +54,6 @@ void finish_run(InProcessRun& run) {
   close_units(*run.units);
 }
 
-std::vector<std::string> records_of(std::string_view text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
-    out.emplace_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return out;
-}
-
 double site_inventory(const Layers& layers, int n) {
   double total = 0.0;
   for (int k = 1; k <= kLayers; ++k) {

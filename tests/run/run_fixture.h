@@ -10,6 +10,7 @@
 
 #include "ground/run_units.h"
 #include "run/model_state.h"
+#include "support/test_support.h"
 
 namespace kem::test {
 
@@ -29,9 +30,6 @@ InProcessRun run_whole(std::string_view deck_text, std::string_view name);
 InProcessRun start_run(std::string_view deck_text, std::string_view name);
 // The end-of-run summaries and the closing of the units, after the last year.
 void finish_run(InProcessRun& run);
-
-// The records of a report or results file (CR LF line ends), without their ends.
-std::vector<std::string> records_of(std::string_view text);
 
 // The twelve inventories of slot n summed in double precision.
 double site_inventory(const Layers& layers, int n);

@@ -81,6 +81,18 @@ std::vector<std::string> lines_of(std::string_view text) {
   return lines;
 }
 
+std::vector<std::string> records_of(std::string_view text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    out.emplace_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return out;
+}
+
 std::string sha256sum(const fs::path& file) {
   const std::string command = "sha256sum '" + file.string() + "'";
   std::FILE* pipe = ::popen(command.c_str(), "r");

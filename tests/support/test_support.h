@@ -13,6 +13,8 @@ std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, std::string_view text);
 // The lines of a text, without their line ends (LF or CR LF).
 std::vector<std::string> lines_of(std::string_view text);
+// The records of a report or results file (each ends with CR LF), without their ends.
+std::vector<std::string> records_of(std::string_view text);
 // The SHA-256 of a file as the sha256sum tool gives it (64 hex digits), or "".
 std::string sha256sum(const std::filesystem::path& file);
 // A reference case folder (KEM.INP, INFIL.INP where needed, expected/).
