@@ -156,8 +156,9 @@ TEST(OutputNames, SweepRefusesLinksAtItsOwnDirectories) {
     fs::create_directories((dir / "out" / row.link).parent_path());
     fs::create_directory_symlink(elsewhere, dir / "out" / row.link);
     test::write_file(dir / "out" / kEmptyManifest, kNothingListed);
+    // Kept, every sample writes into its directory.
     const ToolResult result = kem({"sweep", (dir / "sweep.toml").string(), "--jobs", "1", "--out",
-                                   (dir / "out").string(), "--force"});
+                                   (dir / "out").string(), "--force", "--keep-samples", "all"});
     EXPECT_EQ(result.status, row.status) << result.err;
     EXPECT_NE(result.err.find(row.err), std::string::npos) << result.err;
     for (const char* f : {"KEM.INP", "KEM.OUT", "KEM.GRP"})
