@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "kem/kem.h"
 #include "results/effects_table.h"
 #include "results/results_file.h"
+#include "support/file_size_limit.h"
 #include "support/test_support.h"
 
 namespace kem::app {
@@ -162,6 +164,41 @@ TEST(EffectsByNuclide, ReadersRefuseAnEffectsFileTheRunDidNotWrite) {
     } catch (const ToolError& e) {
       EXPECT_NE(std::string(e.what()).find(row.message), std::string::npos) << e.what();
     }
+  }
+}
+
+// Every run that writes its record writes the effects file with the report years it
+// completed, and the record holds its digest; a run whose outputs failed leaves none, not
+// even an earlier run's, and its record says so.
+TEST(EffectsByNuclide, TheEffectsFileFollowsHowTheRunEnded) {
+  struct Row {
+    int line;
+    std::string base;
+    rlim_t file_size_limit;
+    std::string outcome;
+    std::size_t lines;  // of the effects file; 0: none
+  };
+  const Row rows[] = {
+      {__LINE__, "small_site", 0, "completed", 2 + 5 * 3 * 4},
+      {__LINE__, "bad_count", 0, "fatal stop", 2},
+      {__LINE__, "small_site", 16384, "output error", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "row at line " << row.line << " (" << row.base << ")");
+    const fs::path dir = test::prepare_reference_case(row.base);
+    // An earlier run's file, which the run replaces or removes.
+    test::write_file(dir / "KEM.EFFECTS.csv", "an earlier run's effects\n");
+    test::run_with_file_size_limit(dir, row.file_size_limit);
+    const nlohmann::json record = nlohmann::json::parse(test::read_file(dir / "KEM.RUN.json"));
+    EXPECT_EQ(record["outcome"], row.outcome);
+    if (row.lines == 0) {
+      EXPECT_FALSE(fs::exists(dir / "KEM.EFFECTS.csv"));
+      EXPECT_TRUE(record["effects"].is_null());
+      continue;
+    }
+    EXPECT_EQ(test::lines_of(test::read_file(dir / "KEM.EFFECTS.csv")).size(), row.lines);
+    EXPECT_EQ(record["effects"]["name"], "KEM.EFFECTS.csv");
+    EXPECT_EQ(record["effects"]["sha256"], test::sha256sum(dir / "KEM.EFFECTS.csv"));
   }
 }
 
