@@ -390,7 +390,8 @@ void Page::add_chart(const Chart& chart) {
 
   nlohmann::json series = nlohmann::json::array();
   for (const Series& s : chart.series) {
-    nlohmann::json item = {{"label", s.label}, {"on_top", s.on_top}};
+    // JSON holds UTF-8 only: a label from a file the run wrote keeps the deck's bytes.
+    nlohmann::json item = {{"label", utf8_text(s.label)}, {"on_top", s.on_top}};
     if (chart.kind == ChartKind::bar) {
       nlohmann::json values = nlohmann::json::array();
       for (const auto& y : s.y) {
@@ -413,14 +414,16 @@ void Page::add_chart(const Chart& chart) {
   const char* kind = chart.kind == ChartKind::bar       ? "bar"
                      : chart.kind == ChartKind::scatter ? "scatter"
                                                         : "line";
+  std::vector<std::string> categories;
+  for (const std::string& c : chart.categories) categories.push_back(utf8_text(c));
   nlohmann::json spec = {{"kind", kind},
-                         {"title", chart.title},
-                         {"x_label", chart.x_label},
-                         {"y_label", chart.y_label},
+                         {"title", utf8_text(chart.title)},
+                         {"x_label", utf8_text(chart.x_label)},
+                         {"y_label", utf8_text(chart.y_label)},
                          {"y_log", log_y},
                          {"x_log", log_x},
                          {"time_axis", chart.time_axis},
-                         {"categories", chart.categories},
+                         {"categories", categories},
                          {"series", series}};
   if (layout.y_min) spec["y_min"] = *layout.y_min;
   if (chart.time_axis && !chart.x.empty() && chart.x.front() > 0.0) {

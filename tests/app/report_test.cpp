@@ -157,6 +157,25 @@ TEST(HtmlPage, ChartDataCannotCloseItsScript) {
   EXPECT_EQ(specs[0]["series"][0]["points"], nlohmann::json::parse("[[1.0,1.0],[2.0,2.0]]"));
 }
 
+// A nuclide's name from a file the run wrote keeps the deck's Latin-1 bytes; the chart's
+// data, JSON, holds UTF-8 only.
+TEST(HtmlPage, ChartTextThatIsNotUtf8IsReadAsLatin1) {
+  if (chart_library_js().empty()) GTEST_SKIP() << "this build has no charting library";
+  html::Page page("p");
+  html::Chart chart;
+  chart.title = "TC-99\xE9 in well water";
+  chart.x = {1.0, 2.0};
+  chart.series.push_back({"TC-99\xE9", {1.0, 2.0}, {}});
+  page.add_chart(chart);
+  const std::string text = page.render();
+  const std::size_t data = text.find("id=\"kem-chart-data\">");
+  ASSERT_NE(data, std::string::npos);
+  const std::size_t end = text.find("</script>", data);
+  const nlohmann::json specs = nlohmann::json::parse(text.substr(data + 20, end - data - 20));
+  EXPECT_EQ(specs[0]["series"][0]["label"], "TC-99\xC3\xA9");
+  EXPECT_EQ(specs[0]["title"], "TC-99\xC3\xA9 in well water");
+}
+
 TEST(HtmlPage, LogAxisReachesAtMostEightDecadesBelowItsLargestValue) {
   struct Row {
     int line;
