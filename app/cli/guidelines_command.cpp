@@ -3,6 +3,8 @@
 // fractions.
 #include <iostream>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "cli/commands.h"
@@ -50,11 +52,26 @@ int guidelines_of(const GuidelinesCommandOptions& options) {
   }
 }
 
+// Each measure with its unit, its meaning wrapped under it.
 std::string measure_list() {
+  constexpr std::size_t kWidth = 84;
   std::string text;
   for (const guidelines::MeasureInfo& m : guidelines::measures()) {
-    text += "  " + std::string(m.name) + " (" + std::string(m.unit) +
-            "): " + std::string(m.meaning) + "\n";
+    text += "  " + std::string(m.name) + " (" + std::string(m.unit) + "):\n";
+    std::string line = "   ";
+    std::string_view rest = m.meaning;
+    while (!rest.empty()) {
+      const std::size_t blank = rest.find(' ');
+      const std::string_view word = rest.substr(0, blank);
+      if (line.size() + 1 + word.size() > kWidth) {
+        text += line + "\n";
+        line = "   ";
+      }
+      line += " ";
+      line += word;
+      rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+    }
+    text += line + "\n";
   }
   return text;
 }
