@@ -10,7 +10,9 @@ namespace kem::sweep {
 
 double mean(std::span<const double> values);
 // The p-quantile (0 <= p <= 1) with linear interpolation between order statistics:
-// h = (n - 1) p, x[floor h] + (h - floor h) (x[floor h + 1] - x[floor h]).
+// h = (n - 1) p, x[floor h] + (h - floor h) (x[floor h + 1] - x[floor h]). The values must
+// be finite: a NaN leaves the sort without an order (the sweep's summary leaves such
+// values out and counts them).
 double percentile(std::span<const double> values, double p);
 // Ranks 1..n; tied values share the mean of their ranks.
 std::vector<double> ranks(std::span<const double> values);

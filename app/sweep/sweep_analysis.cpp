@@ -98,6 +98,7 @@ SweepAnalysis analyse(const SweepPlan& plan, std::size_t output_count,
     std::vector<double> sorted = values_of(samples, summary.used[o], o);
     const std::vector<double> in_order = sorted;
     std::sort(sorted.begin(), sorted.end());
+    out.values = static_cast<int>(sorted.size());
     for (double p : {0.05, 0.50, 0.95})
       out.percentiles.push_back(
           {p, percentile(sorted, p), percentile_interval(sorted, p, a.level)});
@@ -172,9 +173,7 @@ std::vector<std::pair<std::string, std::string>> analysis_files(
     for (const PercentileEstimate& p : a.outputs[o].percentiles) {
       csv += csv_text(outputs[o].name) + "," +
              std::to_string(static_cast<int>(std::lround(p.p * 100.0))) + "," +
-             std::to_string(
-                 a.outputs[o].convergence.empty() ? 0 : a.outputs[o].convergence.back().values) +
-             "," + statistic_text(p.estimate) + ",";
+             std::to_string(a.outputs[o].values) + "," + statistic_text(p.estimate) + ",";
       csv += p.interval ? statistic_text(p.interval->low) + "," + statistic_text(p.interval->high) +
                               "," + statistic_text(p.interval->coverage)
                         : std::string(",,");

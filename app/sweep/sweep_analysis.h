@@ -26,6 +26,7 @@ struct PercentileEstimate {
 };
 
 struct OutputAnalysis {
+  int values = 0;                               // the finite values the figures rest on
   std::vector<PercentileEstimate> percentiles;  // 5th, 50th, 95th
   std::vector<ConvergenceRow> convergence;
   RankRegression regression;                      // SRRC and R^2
