@@ -1,7 +1,9 @@
 // The run of a deck held in memory: the units are never opened, the report's records are
 // counted and dropped unless kept, and the results come back as the tables of the
 // results file's text, read as a reader of KEM.GRP reads them.
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -124,6 +126,15 @@ Run run_in_memory(const Deck& deck, const RunOptions& options) {
   return run;
 }
 
+// A file's bytes, or none when it cannot be read.
+std::optional<std::string> file_text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in) return std::nullopt;
+  return bytes.str();
+}
+
 Run run_writing(const Deck& deck, const RunOptions& options) {
   const std::filesystem::path& directory = *options.write_directory;
   Run run;
@@ -155,6 +166,11 @@ Run run_writing(const Deck& deck, const RunOptions& options) {
       set_output_error(run, error.what());
       run.summary.reset();
     }
+  }
+  // The texts asked for, as the run left them (a run refused before it wrote has none).
+  if (!run.record.version.empty()) {
+    if (options.keep_report) run.report_text = file_text(directory / "KEM.OUT");
+    if (options.keep_results_text) run.results_text = file_text(directory / "KEM.GRP");
   }
   return run;
 }

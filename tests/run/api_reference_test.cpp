@@ -92,6 +92,8 @@ TEST_P(ApiReferenceCase, WriteDirectoryHoldsTheExpectedFiles) {
   const fs::path out = test::make_run_directory("api-write-" + name);
   RunOptions options;
   options.write_directory = out;
+  options.keep_report = true;
+  options.keep_results_text = true;
   // The deck's own directory holds the user's climate file where the deck needs one.
   const kem::Run written = run(Deck::read(source / "KEM.INP"), options);
   EXPECT_EQ(written.outcome, status == 0   ? Outcome::completed
@@ -102,6 +104,10 @@ TEST_P(ApiReferenceCase, WriteDirectoryHoldsTheExpectedFiles) {
   EXPECT_TRUE(test::read_file(out / "KEM.OUT") == test::read_file(expected / "KEM.OUT"));
   EXPECT_TRUE(test::read_file(out / "KEM.GRP") == test::read_file(expected / "KEM.GRP"));
   EXPECT_TRUE(fs::exists(out / "KEM.RUN.json"));
+  ASSERT_TRUE(written.report_text && written.results_text);
+  EXPECT_TRUE(*written.report_text == test::read_file(expected / "KEM.OUT"));
+  EXPECT_TRUE(*written.results_text == test::read_file(expected / "KEM.GRP"));
+  EXPECT_EQ(written.record.report_sha256, test::sha256sum(out / "KEM.OUT"));
   EXPECT_FALSE(fs::exists(out / "KEM.INP"));
   // The tables read back from the files written are those of the run in memory (and so
   // those of a reader of a file run's KEM.GRP and KEM.EFFECTS.csv, above).
