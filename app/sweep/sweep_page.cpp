@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "report/html_page.h"
 #include "sweep/sweep_analysis.h"
@@ -325,6 +326,40 @@ html::TableView correlation_table(const SweepPlan& plan, const SweepAnalysis& an
   return t;
 }
 
+// How each output's section reads, by the design.
+std::string method_text(const SweepPlan& plan, const SweepAnalysis& analysis) {
+  const std::string pct = statistic_text(analysis.level * 100.0) + " %";
+  const std::string boot =
+      analysis.bootstrap > 0
+          ? pct + " bootstrap interval over " + std::to_string(analysis.bootstrap) + " resamples"
+          : "no bootstrap interval (bootstrap = 0)";
+  const std::string scatter =
+      " Scatter plots: the output against its three most important inputs. Convergence: "
+      "the mean and the percentiles over the first 50, 100, 200, ... runs.";
+  switch (plan.file.analysis.method) {
+    case AnalysisMethod::sobol:
+      return "Each output: its distribution over the runs of the base matrices; the "
+             "first-order and total variance-based indices (Jansen's estimators) of each "
+             "input, each bar between the ends of its " +
+             boot + "." + scatter;
+    case AnalysisMethod::morris:
+      return "Each output: its distribution over the runs of the Morris grid; the elementary "
+             "effects of each input as mu* (importance) against sigma (non-linearity and "
+             "interactions), per unit of the input's scaled range." +
+             scatter;
+    case AnalysisMethod::lhs:
+      break;
+  }
+  return "Each output: its distribution over the samples; the partial rank correlation "
+         "coefficient (PRCC) of each input, largest magnitude first, each bar between the ends "
+         "of its " +
+         boot +
+         " (sensitivity.csv adds the two-sided p-value of Student's t on n - 2 - (k - 1) "
+         "degrees of freedom for n samples and k inputs, and the standardised rank regression "
+         "coefficients)." +
+         scatter;
+}
+
 std::string design_text(const SweepPlan& plan) {
   const SweepFile& f = plan.file;
   const std::string k = std::to_string(plan.inputs());
@@ -414,6 +449,7 @@ std::string sweep_page(const SweepPlan& plan, const std::vector<OutputDef>& outp
       page.add_chart(band_chart(name, outputs, members, summary));
   }
 
+  page.add_paragraph(method_text(plan, analysis));
   std::vector<std::string> constant;
   for (std::size_t o = 0; o < outputs.size(); ++o) {
     if (!outputs[o].series.empty()) continue;
@@ -438,6 +474,12 @@ std::string sweep_page(const SweepPlan& plan, const std::vector<OutputDef>& outp
               std::to_string(values.size()) +
               " samples; the chart of its distribution shows those only (year 0 stands for "
               "never above zero).";
+    }
+    if (a.regression.r2 && !a.sobol && a.morris.empty()) {
+      char r2[16];
+      std::snprintf(r2, sizeof r2, "%.3f", *a.regression.r2);
+      text += std::string(" The ranks of the inputs explain R\u00b2 = ") + r2 +
+              " of the variance of its ranks (rank regression).";
     }
     page.add_paragraph(text);
     if (!shown.empty()) page.add_chart(distribution_chart(outputs[o], shown));
