@@ -1,5 +1,7 @@
 #include "run/api_deck_text.h"
 
+#include <algorithm>
+
 namespace kem {
 
 DeckText::DeckText(std::string_view text) : text_(text) {
@@ -34,8 +36,12 @@ void DeckText::replace_columns(int line, const DeckField& field, const std::stri
   std::string content = text_.substr(starts_[i], ends_[i] - starts_[i]);
   const auto first = static_cast<std::size_t>(field.first_column - 1);
   const std::size_t end = first + text.size();
+  const std::size_t original = content.size();
   if (content.size() < end) content.resize(end, ' ');
   content.replace(first, text.size(), text);
+  // Blanks added past the line's old end are left off: a short line reads as blanks.
+  const std::size_t last = content.find_last_not_of(' ');
+  content.resize(std::max(original, last == std::string::npos ? 0 : last + 1));
   text_.replace(starts_[i], ends_[i] - starts_[i], content);
   // The lines after this one move by the change in length.
   *this = DeckText(text_);

@@ -17,7 +17,8 @@ class DeckText {
   bool has_line(int line) const;
   // Columns first..last of a 1-based line, blanks beyond a short line.
   std::string columns(int line, const DeckField& field) const;
-  // Puts `text` (the field's width) in the field's columns, padding a short line.
+  // Puts `text` (the field's width) in the field's columns, padding a short line with
+  // blanks up to the field's last character that is not one.
   void replace_columns(int line, const DeckField& field, const std::string& text);
   const std::string& text() const { return text_; }
 

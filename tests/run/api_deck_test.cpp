@@ -208,5 +208,44 @@ TEST(ApiDeck, CheckGivesEachProblemAndWarningAtItsPlace) {
   EXPECT_EQ(problem->text.rfind("KEM.INP: line 12, columns 11-20: ", 0), 0u) << problem->text;
 }
 
+// Every field of the table, got and set back to its own value on the small site, reads
+// back the same value: no field's spelling loses a bit, and no set moves another field.
+TEST(ApiDeck, EveryFieldSetToItsOwnValueReadsBackTheSame) {
+  const Deck deck = small_site();
+  int tried = 0;
+  for (const FieldInfo& info : deck_field_table()) {
+    SCOPED_TRACE(info.name);
+    if (info.name == "nuclide_name") continue;  // renaming is a nuclide's own change
+    // Card A of application mode, and fields that are not read, are not on this deck.
+    if (info.card == "nuclide card A (application mode)" || info.edit.empty()) continue;
+    const bool per_nuclide = info.per_nuclide;
+    FieldValue before;
+    try {
+      before = per_nuclide ? deck.get(info.name, "SR-90") : deck.get(info.name);
+    } catch (const DeckError& e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    Deck copy = deck;
+    if (per_nuclide) {
+      copy.set(info.name, "SR-90", before.value);
+    } else {
+      copy.set(info.name, before.value);
+    }
+    const FieldValue after = per_nuclide ? copy.get(info.name, "SR-90") : copy.get(info.name);
+    EXPECT_TRUE(after.value == before.value)
+        << "\"" << before.text << "\" became \"" << after.text << "\"";
+    EXPECT_EQ(after.unit, info.unit);
+    // The deck is the same text: each value was written as the deck spells it, or in a
+    // spelling of the same value.
+    if (copy.text() != deck.text()) {
+      EXPECT_EQ(copy.text().size(), deck.text().size());
+      EXPECT_NE(after.text, before.text);  // the field's own columns are what changed
+    }
+    ++tried;
+  }
+  EXPECT_GT(tried, 150);
+}
+
 }  // namespace
 }  // namespace kem
