@@ -78,24 +78,53 @@ struct NuclideSection {
   int block_a_cards = 0;                     // 0: not found
 };
 
+// Any name a nuclide card may carry ("UNAT"): a word of letters, digits and hyphens that
+// begins with a letter.
+bool name_like(std::string_view line) {
+  const std::string name = trimmed(line.substr(0, std::min<std::size_t>(8, line.size())));
+  if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+  });
+}
+
+std::string any_name_of(std::string_view line) {
+  return name_like(line) ? trimmed(line.substr(0, std::min<std::size_t>(8, line.size()))) : "";
+}
+
 NuclideSection find_section(std::span<const std::string> lines) {
   NuclideSection s;
   const int last = last_text_line(lines);
+  // Block A is found by the first name that holds a digit, as the names of nuclides do (a
+  // comment card out of place is not taken for one); a name without a digit ("UNAT")
+  // counts where block A belongs.
   for (int line = 12; line <= last; ++line) {
     if (!nuclide_name_of(line_of(lines, line)).empty()) {
       s.first_line = line;
       break;
     }
   }
+  if ((s.first_line == 0 || s.first_line > kFirstNuclideLine) &&
+      name_like(line_of(lines, kFirstNuclideLine)))
+    s.first_line = kFirstNuclideLine;
   if (s.first_line == 0) return s;
   // Block B begins where one name stands on three cards in a row.
   for (int line = s.first_line + 1; line + 2 <= last; ++line) {
-    const std::string name = upper(nuclide_name_of(line_of(lines, line)));
-    if (!name.empty() && name == upper(nuclide_name_of(line_of(lines, line + 1))) &&
-        name == upper(nuclide_name_of(line_of(lines, line + 2)))) {
+    const std::string name = upper(any_name_of(line_of(lines, line)));
+    if (!name.empty() && name == upper(any_name_of(line_of(lines, line + 1))) &&
+        name == upper(any_name_of(line_of(lines, line + 2)))) {
       s.block_a_cards = line - s.first_line;
       break;
     }
+  }
+  // A deck of 8 K cards whose block B begins after K inventory cards is counted so even
+  // when block B's first nuclide is block A's last (blocks out of order).
+  const int cards = last - s.first_line + 1;
+  if (const int k = cards / 8; cards % 8 == 0 && k != s.block_a_cards && k > 0) {
+    const std::string name = upper(any_name_of(line_of(lines, s.first_line + k)));
+    if (!name.empty() && name == upper(any_name_of(line_of(lines, s.first_line + k + 1))) &&
+        name == upper(any_name_of(line_of(lines, s.first_line + k + 2))))
+      s.block_a_cards = k;
   }
   for (int k = 0; k < s.block_a_cards; ++k)
     s.inventory_names.push_back(
@@ -191,7 +220,7 @@ void block_runs(const NuclideSection& s, std::span<const std::string> lines, int
         return;
       }
       int run = 0;
-      while (line + run <= last && upper(nuclide_name_of(line_of(lines, line + run))) == upper(own))
+      while (line + run <= last && upper(any_name_of(line_of(lines, line + run))) == upper(own))
         ++run;
       if (run == 0) return;  // another name: left to the checks of names
       // A deck that ends inside a nuclide's cards: the reader names the card it lacks.
