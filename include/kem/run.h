@@ -42,6 +42,10 @@ struct RunOptions {
   bool keep_report = false;
   // Keep the results file's text (KEM.GRP) in Run::results_text.
   bool keep_results_text = false;
+  // Form the SHA-256 digests of the run record (the deck, the climate file and the texts
+  // a run in memory forms). Off, an in-memory run's record leaves them empty: a sweep
+  // that keeps no record saves their cost. A run that writes its files always forms them.
+  bool record_digests = true;
 };
 
 struct Run {

@@ -74,7 +74,8 @@ Run run_in_memory(const Deck& deck, const RunOptions& options) {
   RunUnits units;
   units.in_memory = true;
   if (!options.keep_report) units.report.discard_records();
-  record.deck_sha256 = records::sha256_hex(deck.text());
+  const bool digests = options.record_digests;
+  if (digests) record.deck_sha256 = records::sha256_hex(deck.text());
   // A climate file found nowhere is read from the deck's directory, or under a path that
   // names no file, and the run reports it missing as a run in a directory does.
   units.directory =
@@ -101,7 +102,7 @@ Run run_in_memory(const Deck& deck, const RunOptions& options) {
           parse_results_text(results, results_layout(state->deck, state->slots)).tables();
       const std::string effects = effects_csv(state->slots, state->effects_by_year);
       place_effects_table(tables, parse_effects_text(effects));
-      record.effects_sha256 = records::sha256_hex(effects);
+      if (digests) record.effects_sha256 = records::sha256_hex(effects);
       run.results = Results(std::move(tables));
     } catch (const ResultsError& error) {
       // The run's own file always reads back; a reader that refuses it is a fault to see.
@@ -115,13 +116,13 @@ Run run_in_memory(const Deck& deck, const RunOptions& options) {
   record.reason = run.stop_reason.empty() ? run.message : run.stop_reason;
   if (!units.climate.display_name().empty()) {
     record.climate_file = units.climate.display_name();
-    record.climate_sha256 = records::sha256_hex(units.climate.text());
+    if (digests) record.climate_sha256 = records::sha256_hex(units.climate.text());
   }
   if (options.keep_report) {
-    record.report_sha256 = records::sha256_hex(units.report.buffer());
+    if (digests) record.report_sha256 = records::sha256_hex(units.report.buffer());
     run.report_text = units.report.buffer();
   }
-  record.results_sha256 = records::sha256_hex(results);
+  if (digests) record.results_sha256 = records::sha256_hex(results);
   if (options.keep_results_text) run.results_text = results;
   return run;
 }

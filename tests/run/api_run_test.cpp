@@ -183,6 +183,21 @@ TEST(ApiRun, SixteenThreadsRunDifferentDecks) {
   EXPECT_NE(digests.front(), digests.back());
 }
 
+TEST(ApiRun, WithoutDigestsTheRecordLeavesThemEmptyAndTheResultsAreTheSame) {
+  RunOptions lean;
+  lean.record_digests = false;
+  const kem::Run without = run(small_site(), lean);
+  const kem::Run with = run(small_site());
+  ASSERT_EQ(without.outcome, Outcome::completed);
+  for (const std::string* digest : {&without.record.deck_sha256, &without.record.results_sha256,
+                                    &without.record.effects_sha256, &without.record.report_sha256})
+    EXPECT_EQ(*digest, "");
+  EXPECT_EQ(with.record.deck_sha256.size(), 64u);
+  EXPECT_EQ(without.results.grand_total_health_effects(),
+            with.results.grand_total_health_effects());
+  EXPECT_EQ(without.record.outcome, "completed");
+}
+
 TEST(ApiRun, VersionIsTheRecordsVersion) {
   const kem::Run r = run(small_site());
   EXPECT_EQ(r.record.version, version());
