@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "sweep/convergence.h"
 #include "sweep/iman_conover.h"
 #include "sweep/latin_hypercube.h"
 #include "sweep/morris.h"
@@ -336,6 +337,48 @@ TEST(SweepAnalyses, OrderStatisticIntervalsOfPercentiles) {
     if (iv->low <= 0.5 && 0.5 <= iv->high) ++held;
   }
   EXPECT_NEAR(static_cast<double>(held) / trials, order.coverage, 0.015);
+}
+
+TEST(SweepAnalyses, ConvergenceDoublesFromFiftyRunsUpToAllOfThem) {
+  struct Row {
+    int line;
+    int total;
+    std::vector<int> points;
+  };
+  const Row rows[] = {
+      {__LINE__, 1000, {50, 100, 200, 400, 800, 1000}},
+      {__LINE__, 100, {50, 100}},
+      {__LINE__, 50, {50}},
+      {__LINE__, 30, {30}},
+      {__LINE__, 101, {50, 100, 101}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    EXPECT_EQ(convergence_points(r.total), r.points);
+  }
+  // 120 runs; runs 10-19 gave no value. The first 50 runs hold 40 values (1..50 less
+  // 11..20), the first 100 runs 90, all 120 runs 110.
+  std::vector<int> runs;
+  std::vector<double> values;
+  for (int i = 0; i < 120; ++i)
+    if (i < 10 || i >= 20) {
+      runs.push_back(i);
+      values.push_back(static_cast<double>(i + 1));
+    }
+  const auto c = convergence_rows(runs, values, 120, 0.95);
+  ASSERT_EQ(c.size(), 12u);  // mean, p05, p50, p95 at 50, 100 and 120 runs
+  EXPECT_EQ(c[0].statistic, "mean");
+  EXPECT_EQ(c[0].runs, 50);
+  EXPECT_EQ(c[0].values, 40);
+  EXPECT_DOUBLE_EQ(c[0].estimate, (50.0 * 51.0 / 2.0 - 155.0) / 40.0);
+  EXPECT_EQ(c[4].values, 90);
+  EXPECT_EQ(c[8].runs, 120);
+  EXPECT_EQ(c[8].values, 110);
+  EXPECT_EQ(c[10].statistic, "p50");
+  ASSERT_TRUE(c[10].interval);
+  EXPECT_LT(c[10].interval->low, c[10].estimate);
+  EXPECT_GT(c[10].interval->high, c[10].estimate);
+  EXPECT_FALSE(c[3].interval);  // 40 values are too few for the 95th percentile's
 }
 
 TEST(SweepAnalyses, ImanConoverInducesTheTargetAndKeepsTheStrata) {
