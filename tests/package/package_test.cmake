@@ -116,6 +116,18 @@ if(NOT copied STREQUAL shipped)
   message(FATAL_ERROR "the copied INFIL.HS differs from the shipped one")
 endif()
 
+# The installed library finds the installed climate files beside itself: the same deck run
+# in memory from a directory without INFIL.HS, by the program of examples/api/.
+set(api_run ${WORK_DIR}/run-api-climate)
+file(MAKE_DIRECTORY ${api_run})
+file(WRITE ${api_run}/KEM.INP "${text}\n")
+run_step("examples/api on the infiltration model" ${WORK_DIR}/api-example-build/remedial_options
+  ${api_run}/KEM.INP)
+expect_contains("examples/api on the infiltration model" "${step_output}" "m: grand total")
+if(EXISTS ${api_run}/INFIL.HS OR EXISTS ${api_run}/KEM.OUT)
+  message(FATAL_ERROR "the run in memory wrote into ${api_run}")
+endif()
+
 # The Python package, when built: imported from the install prefix alone, from another
 # directory, it runs the deck on the infiltration model with its own climate files.
 if(PYTHON)
