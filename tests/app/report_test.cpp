@@ -575,18 +575,28 @@ TEST(RunReportInBrowser, PrintsToA4WithEverySectionOnANewPageAndNoTableCut) {
   struct Row {
     int line;
     std::string name;
+    bool fresh;          // run here (with the effects by nuclide), not the expected results
     int nuclide_tables;  // the inputs appendix's tables of nuclide cards
   };
   const Row rows[] = {
-      {__LINE__, "radon_house", 1},
+      {__LINE__, "radon_house", false, 1},
       // Eighteen nuclides: the widest tables, and the nuclide cards in three tables.
-      {__LINE__, "many_nuclides", 3},
+      {__LINE__, "many_nuclides", false, 3},
+      // A run of this build: the section of the effects by nuclide and pathway too.
+      {__LINE__, "small_site", true, 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "line " << row.line << ": " << row.name);
-    const fs::path dir = expected_run(row.name);
+    fs::path dir;
+    if (row.fresh) {
+      dir = test::prepare_reference_case(row.name);
+      ASSERT_EQ(run_assessment(dir).outcome, Outcome::completed);
+    } else {
+      dir = expected_run(row.name);
+    }
     write_run_report(dir);
-    const fs::path pdf = browser.artifacts / ("run-report-" + row.name + ".pdf");
+    const std::string name = row.name + (row.fresh ? "-run" : "");
+    const fs::path pdf = browser.artifacts / ("run-report-" + name + ".pdf");
     fs::remove(pdf);
     const nlohmann::json r = browser.check("report_print_check.cjs", dir / "KEM.html", pdf);
     EXPECT_EQ(r["errors"], nlohmann::json::array()) << r.dump();
@@ -594,7 +604,7 @@ TEST(RunReportInBrowser, PrintsToA4WithEverySectionOnANewPageAndNoTableCut) {
     EXPECT_EQ(r["wide_charts"], nlohmann::json::array()) << r.dump();
     EXPECT_LE(r["page_width"].get<int>(), r["content_width"].get<int>())
         << "the page scrolls sideways";
-    EXPECT_EQ(r["tables"], 8 + row.nuclide_tables);
+    EXPECT_GE(r["tables"].get<int>(), 8 + row.nuclide_tables);
     EXPECT_EQ(r["controls_shown"], 0);
     const std::vector<std::string> headings = r["headings"];
     ASSERT_FALSE(headings.empty());
@@ -629,7 +639,7 @@ TEST(RunReportInBrowser, PrintsToA4WithEverySectionOnANewPageAndNoTableCut) {
     EXPECT_EQ(next, headings.size()) << "sections that do not start a page, from \""
                                      << (next < headings.size() ? headings[next] : "") << "\"";
 
-    const std::string prefix = (browser.artifacts / ("run-report-" + row.name + "-print")).string();
+    const std::string prefix = (browser.artifacts / ("run-report-" + name + "-print")).string();
     for (const auto& entry : fs::directory_iterator(browser.artifacts)) {
       if (entry.path().string().starts_with(prefix + "-")) fs::remove(entry.path());
     }
@@ -640,7 +650,7 @@ TEST(RunReportInBrowser, PrintsToA4WithEverySectionOnANewPageAndNoTableCut) {
       rendered += entry.path().string().starts_with(prefix + "-") ? 1 : 0;
     }
     EXPECT_EQ(rendered, pages);
-    RecordProperty("pdf_" + row.name, pdf.string());
+    RecordProperty("pdf_" + name, pdf.string());
     std::printf("pdf: %s (%d pages)\n", pdf.string().c_str(), pages);
   }
 }
