@@ -56,6 +56,7 @@ int run_cli(int argc, char** argv) {
   add_sweep_command(app, status);
   add_guidelines_command(app, status);
   add_deck_command(app, status);
+  add_diff_command(app, status);
   // `kem DIR run` would name two directories; refused before any subcommand runs.
   app.parse_complete_callback([&app, shorthand_dir] {
     if (shorthand_dir->count() > 0 && !app.get_subcommands().empty()) {

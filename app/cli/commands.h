@@ -15,5 +15,6 @@ void add_report_command(CLI::App& app, int& status);      // app/cli/report_comm
 void add_sweep_command(CLI::App& app, int& status);       // app/cli/sweep_command.cpp
 void add_guidelines_command(CLI::App& app, int& status);  // app/cli/guidelines_command.cpp
 void add_deck_command(CLI::App& app, int& status);        // app/cli/deck_command.cpp
+void add_diff_command(CLI::App& app, int& status);        // app/cli/diff_command.cpp
 
 }  // namespace kem::app
