@@ -319,31 +319,53 @@ class Deck:
 
 def _frame(columns: List[Tuple[str, str]], rows: List[List[Any]], name: str, title: str):
     """A results table as a DataFrame: numbers as floats (NaN where the table has no
-    value), labels as texts; the columns' units in attrs["units"]."""
+    value), whole numbers of a column without a unit (years, counts) as integers, labels
+    as texts; the columns' units in attrs["units"]."""
     import pandas as pd
 
-    names = [c for c, _ in columns]
-    data: Dict[str, List[Any]] = {c: [] for c in names}
-    for row in rows:
-        for c, cell in zip(names, row):
-            data[c].append(cell)
     units = {c: u for c, u in columns}
-    for c in names:
-        values = data[c]
-        if values and all(isinstance(v, float) or v == "" for v in values) and any(
-            isinstance(v, float) for v in values
-        ):
+    data: Dict[str, Any] = {}
+    for (c, unit), values in zip(columns, zip(*rows) if rows else [() for _ in columns]):
+        if any(isinstance(v, str) and v != "" for v in values):
+            data[c] = list(values)  # labels
+        elif all(isinstance(v, float) for v in values):
+            if unit == "" and values and all(v.is_integer() for v in values):
+                data[c] = [int(v) for v in values]  # years and counts
+            else:
+                data[c] = list(values)
+        else:
             data[c] = [float("nan") if v == "" else v for v in values]
-    df = pd.DataFrame(data, columns=names)
-    for c in names:
-        # Years and other counts (columns without a unit that hold whole numbers only).
-        if units[c] == "" and df[c].dtype.kind == "f" and df[c].notna().all():
-            if (df[c] == df[c].round()).all():
-                df[c] = df[c].astype("int64")
+    df = pd.DataFrame(data)
     df.attrs["name"] = name
     df.attrs["title"] = title
     df.attrs["units"] = units
     return df
+
+
+class _Tables(Mapping[str, Any]):
+    """The tables of a run by name, in the results file's order; each DataFrame is made
+    when it is first asked for."""
+
+    def __init__(self, raw: List[Tuple[str, str, List[Tuple[str, str]], List[List[Any]]]]) -> None:
+        self._raw = {name: (title, columns, rows) for name, title, columns, rows in raw}
+        self._made: Dict[str, Any] = {}
+
+    def __getitem__(self, name: str):
+        if name not in self._made:
+            if name not in self._raw:
+                raise KeyError(f"{name}: not a table of these results ({', '.join(self._raw)})")
+            title, columns, rows = self._raw[name]
+            self._made[name] = _frame(columns, rows, name, title)
+        return self._made[name]
+
+    def __iter__(self) -> Iterator[str]:
+        return iter(self._raw)
+
+    def __len__(self) -> int:
+        return len(self._raw)
+
+    def __repr__(self) -> str:
+        return f"<kem tables: {', '.join(self._raw)}>"
 
 
 class Results:
@@ -357,7 +379,7 @@ class Results:
 
     def __init__(self, raw: Mapping[str, Any]) -> None:
         self._raw = raw
-        self._tables: Optional[Dict[str, Any]] = None
+        self._tables = _Tables(raw.get("tables", []))
         #: "completed", "fatal stop", "input error" or "output error".
         self.outcome: str = raw.get("outcome", "completed")
         #: The outcome's message (empty for a completed run).
@@ -383,13 +405,9 @@ class Results:
         return self.outcome == "completed"
 
     @property
-    def tables(self) -> Dict[str, Any]:
-        """Each table's name to its DataFrame, in the results file's order."""
-        if self._tables is None:
-            self._tables = {
-                name: _frame(columns, rows, name, title)
-                for name, title, columns, rows in self._raw.get("tables", [])
-            }
+    def tables(self) -> Mapping[str, Any]:
+        """Each table's name to its DataFrame, in the results file's order (a mapping:
+        ``list(results.tables)`` gives the names, each DataFrame is made when asked for)."""
         return self._tables
 
     @property

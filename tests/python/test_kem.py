@@ -126,7 +126,7 @@ def test_output_error_and_the_outcome_without_raising(tmp_path):
         kem.run(case_deck("small_site"), write_directory=blocker)
     assert "a-file" in raised.value.message
     quiet = kem.run(kem.Deck.read(CASES / "bad_count"), check=False)
-    assert quiet.outcome == "fatal stop" and quiet.tables == {}
+    assert quiet.outcome == "fatal stop" and len(quiet.tables) == 0
 
 
 def test_check_gives_diagnostics_with_fields():
