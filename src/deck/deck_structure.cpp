@@ -326,7 +326,8 @@ std::vector<StructureFinding> deck_structure(std::span<const std::string> lines,
   const NuclideSection s = find_section(lines);
   run_wide_count(s, lines, out);
   const int count = s.block_a_cards;
-  if (count > 0 && nuclide_count >= 1 && count != nuclide_count) {
+  // Also for a count the model cannot hold (0, or above 46): the cards say what was meant.
+  if (count > 0 && count != nuclide_count) {
     out.push_back({true, 2, 6, 10,
                    "the control card says " + std::to_string(nuclide_count) +
                        (nuclide_count == 1 ? " nuclide" : " nuclides") +

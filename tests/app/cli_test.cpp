@@ -342,7 +342,9 @@ TEST(KemCheck, ProblemsOfEachKind) {
   const Row rows[] = {
       {__LINE__,
        test::prepare_reference_case("bad_count"),
-       {"KEM.INP: line 2, columns 6-10: card 2 (control integers), field nuclide_count "
+       {"KEM.INP: line 2, columns 6-10: the control card says 0 nuclides; inventory cards follow "
+        "for 3: I-129, C-14, H-3",
+        "KEM.INP: line 2, columns 6-10: card 2 (control integers), field nuclide_count "
         "(nuclides): \"0\": INVALID NUMBER OF NUCLIDES"}},
       // The unreadable field: the run's own message, naming the card and the field.
       {__LINE__,

@@ -45,6 +45,13 @@ TEST(DeckStructure, FindsWhatIsOutOfStepAndNothingElse) {
        [](Lines&) {},
        1,
        {{true, 2, "the control card says 1 nuclide; inventory cards follow for 2: CO-60, SR-90"}}},
+      // A count the model cannot hold: the cards say what was meant.
+      {__LINE__,
+       "CO-60",
+       "SR-90",
+       [](Lines&) {},
+       0,
+       {{true, 2, "the control card says 0 nuclides; inventory cards follow for 2: CO-60, SR-90"}}},
       // A comment card too many, one that reads like a word: block A still found by its
       // names, on line 30.
       {__LINE__,
