@@ -103,7 +103,9 @@ const char* const kChartScript = R"js(
         data: bar ? s.values : s.points.map(function (p) { return {x: p[0], y: p[1]}; }),
         borderColor: color, backgroundColor: color, borderWidth: s.on_top ? 3 : 1.5,
         order: s.on_top ? 0 : 1,
-        pointRadius: bar || s.points.length <= 60 ? 3 : 0, pointHitRadius: 4,
+        // A scatter chart is its points; a long curve is drawn as its line.
+        pointRadius: bar || layout.kind === 'scatter' || s.points.length <= 60 ? 3 : 0,
+        pointHitRadius: 4,
         pointHoverRadius: 6, showLine: layout.kind === 'line'
       };
     });

@@ -28,6 +28,13 @@ const { chromium } = require(path.join(modules, 'playwright-core'));
         const chart = Chart.getChart(c);
         return chart && chart.data.datasets.some((d) => d.data.length > 0);
       }).length);
+    // Scatter charts whose points are drawn with no size: nothing to see.
+    result.invisible_scatters = await page.evaluate(() =>
+      Array.from(document.querySelectorAll('canvas')).filter((c) => {
+        const chart = Chart.getChart(c);
+        return chart && chart.config.type === 'scatter' &&
+          chart.data.datasets.every((d) => !(d.pointRadius > 0));
+      }).length);
     result.titles = await page.evaluate(() =>
       Array.from(document.querySelectorAll('.chart-box h3')).map((h) => h.textContent));
     await page.screenshot({ path: screenshot, fullPage: true });

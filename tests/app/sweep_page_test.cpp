@@ -25,16 +25,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path page_directory(std::string_view name, const std::string& extra) {
+fs::path page_directory(std::string_view name, const std::string& extra, int samples = 60) {
   const fs::path dir = test::make_run_directory(name);
   fs::copy_file(test::reference_case("small_site") / "KEM.INP", dir / "KEM.INP");
-  test::write_file(dir / "sweep.toml",
-                   "deck = \"KEM.INP\"\nsamples = 60\nseed = 5\n"
-                   "[[input]]\nname = \"hydraulic_conductivity\"\ndistribution = \"log-uniform\"\n"
-                   "min = 1.0\nmax = 20.0\n"
-                   "[[input]]\nname = \"kd_aquifer\"\nnuclide = \"SR-90\"\n"
-                   "distribution = \"log-uniform\"\nmin = 0.5\nmax = 50\n" +
-                       extra);
+  test::write_file(
+      dir / "sweep.toml",
+      "deck = \"KEM.INP\"\nsamples = " + std::to_string(samples) +
+          "\nseed = 5\n"
+          "[[input]]\nname = \"hydraulic_conductivity\"\ndistribution = \"log-uniform\"\n"
+          "min = 1.0\nmax = 20.0\n"
+          "[[input]]\nname = \"kd_aquifer\"\nnuclide = \"SR-90\"\n"
+          "distribution = \"log-uniform\"\nmin = 0.5\nmax = 50\n" +
+          extra);
   return dir;
 }
 
@@ -92,11 +94,12 @@ TEST(SweepPageInBrowser, EveryChartOfACorrelatedSweepIsDrawnWithItsPoints) {
                      "[[correlation]]\ninputs = [\"hydraulic_conductivity\", "
                      "\"kd_aquifer(SR-90)\"]\nrank = 0.6\n"
                      "[[output]]\nname = \"pore\"\ntable = \"environment_onsite\"\n"
-                     "column = \"pore_water\"\nrow = \"SR-90\"\nover = \"years\"\n");
+                     "column = \"pore_water\"\nrow = \"SR-90\"\nover = \"years\"\n",
+                     90);
   SweepOptions options;
   options.jobs = 4;
   options.out = dir / "out";
-  ASSERT_EQ(run_sweep(dir / "sweep.toml", options).completed, 60);
+  ASSERT_EQ(run_sweep(dir / "sweep.toml", options).completed, 90);
   const fs::path artifacts =
       fs::path(KEM_REPORT_WEB_DIR).parent_path().parent_path() / "test-artifacts";
   fs::create_directories(artifacts);
@@ -114,6 +117,7 @@ TEST(SweepPageInBrowser, EveryChartOfACorrelatedSweepIsDrawnWithItsPoints) {
   EXPECT_GT(r["canvases"].get<int>(), 10);
   EXPECT_EQ(r["drawn"], r["canvases"]);
   EXPECT_EQ(r["charts_with_points"], r["canvases"]);
+  EXPECT_EQ(r["invisible_scatters"], 0) << "scatter plots of 90 samples drawn without points";
   int scatter = 0, convergence = 0, sensitivity = 0, bands = 0;
   for (const auto& t : r["titles"]) {
     const std::string title = t.get<std::string>();
