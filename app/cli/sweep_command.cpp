@@ -28,8 +28,11 @@ void add_sweep_command(CLI::App& app, int& status) {
   CLI::App* cmd = app.add_subcommand(
       "sweep",
       "Run the samples of a sweep file (TOML): a base deck, its uncertain inputs and their\n"
-      "distributions, Latin hypercube samples; each sample runs on its deck in memory, and\n"
-      "DIR gets summary.csv, samples.csv, sensitivity.csv and sweep.html.");
+      "distributions (rank correlations between them), and its design ([analysis] method:\n"
+      "Latin hypercube, variance-based or Morris); each sample runs on its deck in memory,\n"
+      "and DIR gets summary.csv, samples.csv, sensitivity.csv, percentiles.csv,\n"
+      "convergence.csv, sobol.csv, morris.csv or correlations.csv as the design has them,\n"
+      "and sweep.html (docs/sweep.md).");
   auto file = std::make_shared<std::filesystem::path>();
   auto options = std::make_shared<sweep::SweepOptions>();
   auto keep = std::make_shared<std::string>("none");
