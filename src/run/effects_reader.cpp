@@ -2,6 +2,8 @@
 #include "run/effects_reader.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -54,13 +56,27 @@ std::vector<std::string> split_fields(std::string_view line) {
   return fields;
 }
 
-double number_of(const std::string& field, std::string_view file, int line) {
+// The name of field `i` (from 0) in the header.
+std::string_view header_name(std::size_t i) {
+  std::string_view rest = kHeader;
+  for (; i > 0; --i) rest.remove_prefix(rest.find(',') + 1);
+  return rest.substr(0, rest.find(','));
+}
+
+double number_of(const std::vector<std::string>& fields, std::size_t i, std::string_view file,
+                 int line) {
+  const std::string& field = fields[i];
   double value = 0.0;
   const char* end = field.data() + field.size();
   const auto [ptr, ec] = std::from_chars(field.data(), end, value);
-  if (field.empty() || ec != std::errc() || ptr != end) {
-    throw ResultsError(std::string(file) + ": line " + std::to_string(line) + ": \"" + field +
-                       "\" is not a number");
+  const bool bad = field.empty() || ec != std::errc() || ptr != end;
+  // The writer gives each report year as a whole number; the rows are ordered by it.
+  const bool year = i == 0 && !bad && std::isfinite(value) && value == std::trunc(value) &&
+                    std::fabs(value) <= static_cast<double>(std::numeric_limits<int>::max());
+  if (bad || (i == 0 && !year)) {
+    throw ResultsError(std::string(file) + ": line " + std::to_string(line) + ": " +
+                       std::string(header_name(i)) + ": \"" + field + "\" is not " +
+                       (bad ? "a number" : "a report year (a whole number)"));
   }
   return value;
 }
@@ -97,11 +113,11 @@ Table parse_effects_text(std::string_view text, std::string_view file_name) {
                          std::to_string(kFields) + " belong");
     }
     std::vector<Cell> row;
-    row.emplace_back(number_of(fields[0], file_name, line_number));
+    row.emplace_back(number_of(fields, 0, file_name, line_number));
     row.emplace_back(records::utf8_text(fields[2]));  // as the results file's names
     row.emplace_back(fields[3]);
     for (std::size_t i = 4; i < kFields; ++i)
-      row.emplace_back(number_of(fields[i], file_name, line_number));
+      row.emplace_back(number_of(fields, i, file_name, line_number));
     table.rows.push_back(std::move(row));
   }
   if (!header_seen) throw ResultsError(std::string(file_name) + ": no header: not an effects file");

@@ -219,7 +219,15 @@ TEST(EffectsByNuclide, TextThatIsNotAnEffectsFileIsRefusedWithItsLine) {
       {__LINE__, header + "1,1,CO-60,ingestion,1,2,3,0,0\n",
        "KEM.EFFECTS.csv: line 2: 9 fields where 10 belong"},
       {__LINE__, header + "1,1,CO-60,ingestion,1,2e,3,0,0,0\n",
-       "KEM.EFFECTS.csv: line 2: \"2e\" is not a number"},
+       "KEM.EFFECTS.csv: line 2: cancer_incidence_cases_per_yr: \"2e\" is not a number"},
+      {__LINE__, header + "x,1,CO-60,ingestion,1,2,3,0,0,0\n",
+       "KEM.EFFECTS.csv: line 2: year: \"x\" is not a number"},
+      {__LINE__, header + "nan,1,CO-60,ingestion,1,2,3,0,0,0\n",
+       "KEM.EFFECTS.csv: line 2: year: \"nan\" is not a report year (a whole number)"},
+      {__LINE__, header + "2.5,1,CO-60,ingestion,1,2,3,0,0,0\n",
+       "KEM.EFFECTS.csv: line 2: year: \"2.5\" is not a report year (a whole number)"},
+      {__LINE__, header + "1e300,1,CO-60,ingestion,1,2,3,0,0,0\n",
+       "KEM.EFFECTS.csv: line 2: year: \"1e300\" is not a report year (a whole number)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "row at line " << row.line);
