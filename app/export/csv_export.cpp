@@ -1,14 +1,13 @@
 // One CSV file per table: a header row of names with their units, then the rows.
 #include "cli/tool_error.h"
+#include "export/csv_field.h"
 #include "export/export_tables.h"
 #include "records/new_file.h"
 
 namespace kem::app {
-namespace {
 
-// Quoted only where the text needs it, as spreadsheets read CSV.
-std::string csv_field(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+std::string csv_field(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
   std::string quoted = "\"";
   for (char c : text) {
     if (c == '"') quoted += '"';
@@ -16,6 +15,8 @@ std::string csv_field(const std::string& text) {
   }
   return quoted + "\"";
 }
+
+namespace {
 
 std::string cell_text(const Cell& cell) {
   return is_number(cell) ? number_text(std::get<double>(cell))

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/tool_error.h"
+#include "export/csv_field.h"
 #include "export/export_tables.h"
 #include "records/new_file.h"
 
@@ -29,16 +30,6 @@ std::string inventory_unit(const GuidelineReport& report) {
 
 std::string csv_number(double value, bool present) {
   return present ? app::number_text(value) : std::string();
-}
-
-std::string csv_text(const std::string& text) {
-  if (text.find_first_of(",\"\n") == std::string::npos) return text;
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
 }
 
 std::string xml_text(const std::string& text) {
@@ -104,7 +95,7 @@ std::string guidelines_csv(const GuidelineReport& report) {
                     unit + ",fraction,note\n";
   for (const NuclideGuideline& g : report.nuclides) {
     const bool found = g.status == GuidelineStatus::found;
-    out += csv_text(g.nuclide) + "," + std::string(status_name(g.status)) + "," +
+    out += app::csv_field(g.nuclide) + "," + std::string(status_name(g.status)) + "," +
            (found ? method_name(g) : std::string()) + "," + std::to_string(g.search.runs) + "," +
            app::number_text(g.own.inventory) + "," + app::number_text(g.own.active_concentration) +
            "," + csv_number(g.guideline.inventory, found) + "," +
@@ -112,8 +103,8 @@ std::string guidelines_csv(const GuidelineReport& report) {
            csv_number(g.search.measure, found) + "," +
            (found && g.measure_year > 0 ? std::to_string(g.measure_year) : std::string()) + "," +
            csv_number(g.linear_inventory, g.linear_inventory > 0.0) + "," +
-           csv_number(g.fraction, found) + "," + csv_text(found ? std::string() : g.search.note) +
-           "\n";
+           csv_number(g.fraction, found) + "," +
+           app::csv_field(found ? std::string() : g.search.note) + "\n";
   }
   return out;
 }
