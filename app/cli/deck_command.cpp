@@ -33,21 +33,8 @@
 namespace kem::app {
 namespace {
 
-constexpr int kInputStatus = 2;
+constexpr int kInputStatus = kDeckInputStatus;
 constexpr const char* kSiteToml = "site.toml";
-
-bool name_taken(const std::filesystem::path& p) {
-  std::error_code ec;
-  return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found;
-}
-
-std::string read_text(const std::filesystem::path& path) {
-  try {
-    return records::read_input_file(path, path.string());
-  } catch (const InputError& e) {
-    throw ToolError(e.what(), kInputStatus);
-  }
-}
 
 void write_text(const std::filesystem::path& path, const std::string& text,
                 const std::string& command) {
@@ -94,7 +81,7 @@ int to_toml(const std::filesystem::path& directory, const std::optional<std::fil
             bool force) {
   const std::string command = "kem deck to-toml";
   const std::filesystem::path deck = directory / "KEM.INP";
-  const std::string input = read_text(deck);
+  const std::string input = read_input_text(deck);
   const std::string text = converting(deck.string(), [&] {
     DeckTomlOptions options;
     options.heading = to_toml_heading(deck);
@@ -112,7 +99,7 @@ int to_toml(const std::filesystem::path& directory, const std::optional<std::fil
 
 int to_inp(const std::filesystem::path& file, const std::filesystem::path& directory, bool force) {
   const std::string command = "kem deck to-inp";
-  const std::string input = read_text(file);
+  const std::string input = read_input_text(file);
   const std::string text = converting(
       file.string(), [&] { return fixed_deck_text(deck_from_toml(input, file.string())); });
   std::error_code ec;
@@ -204,14 +191,14 @@ int edit_deck(const std::filesystem::path& directory, const std::string& command
   DeckContent deck;
   std::string heading;
   if (from_toml) {
-    const std::string text = read_text(toml_file);
+    const std::string text = read_input_text(toml_file);
     deck = converting(toml_file.string(), [&] { return deck_from_toml(text, toml_file.string()); });
     heading = heading_of(text);
     // The KEM.INP beside it must be the one written from it, or the edit would lose it.
     (void)may_replace_deck(
         toml_file, converting(deck_file.string(), [&] { return fixed_deck_text(deck); }), command);
   } else {
-    const std::string text = read_text(deck_file);
+    const std::string text = read_input_text(deck_file);
     deck =
         converting(deck_file.string(), [&] { return read_deck_content(text, deck_file.string()); });
   }
@@ -247,7 +234,7 @@ int edit_deck(const std::filesystem::path& directory, const std::string& command
 int add(const std::filesystem::path& directory, const std::string& name,
         const std::filesystem::path& library_file) {
   const std::string command = "kem deck add-nuclide";
-  const std::string text = read_text(library_file);
+  const std::string text = read_input_text(library_file);
   const NuclideLibrary library = converting(
       library_file.string(), [&] { return read_nuclide_library(text, library_file.string()); });
   const LibraryNuclide* nuclide = library.find(name);

@@ -28,11 +28,6 @@ bool is_regional(int climate_option) {
   return climate_option >= 1 && climate_option <= 4;
 }
 
-bool name_taken(const std::filesystem::path& path) {
-  std::error_code ec;
-  return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
-}
-
 // Creates `to` with the bytes of `from`. O_EXCL: a file or link of that name that appears
 // meanwhile is never overwritten nor followed. False when `to` exists after all.
 bool copy_new_file(const std::filesystem::path& from, const std::filesystem::path& to) {

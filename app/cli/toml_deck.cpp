@@ -11,22 +11,21 @@
 #include "records/sha256.h"
 
 namespace kem::app {
-namespace {
-
-constexpr int kInputStatus = 2;
 
 bool name_taken(const std::filesystem::path& p) {
   std::error_code ec;
   return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found;
 }
 
-std::string read_or_throw(const std::filesystem::path& path) {
+std::string read_input_text(const std::filesystem::path& path) {
   try {
     return records::read_input_file(path, path.string());
   } catch (const InputError& e) {
-    throw ToolError(e.what(), kInputStatus);
+    throw ToolError(e.what(), kDeckInputStatus);
   }
 }
+
+namespace {
 
 // Whether DIR/KEM.INP is the deck last written from `toml_file` and unchanged since.
 bool written_from(const std::filesystem::path& directory, const std::filesystem::path& toml_file) {
@@ -62,14 +61,14 @@ void write_deck_from_toml(const std::filesystem::path& directory, const std::str
 
 std::filesystem::path write_deck_beside(const std::filesystem::path& file,
                                         const std::string& command) {
-  const std::string toml_text = read_or_throw(file);
+  const std::string toml_text = read_input_text(file);
   std::string text;
   try {
     text = fixed_deck_text(deck_from_toml(toml_text, file.string()));
   } catch (const InputError& e) {
-    throw ToolError(e.what(), kInputStatus);
+    throw ToolError(e.what(), kDeckInputStatus);
   } catch (const DeckFieldError& e) {
-    throw ToolError(file.string() + ": " + e.what(), kInputStatus);
+    throw ToolError(file.string() + ": " + e.what(), kDeckInputStatus);
   }
   const std::filesystem::path directory = directory_beside(file);
   if (!may_replace_deck(file, text, command)) return directory;
@@ -87,14 +86,14 @@ bool may_replace_deck(const std::filesystem::path& file, const std::string& text
   const std::filesystem::path directory = directory_beside(file);
   const std::filesystem::path deck = directory / "KEM.INP";
   if (!name_taken(deck)) return true;
-  if (read_or_throw(deck) == text) return false;
+  if (read_input_text(deck) == text) return false;
   if (!written_from(directory, file))
     throw ToolError(command + ": " + deck.string() + " was not written from " +
                         file.filename().string() +
                         " (or has been edited since) and differs from what it gives; it is "
                         "left as it is. Move it away, or replace it with `kem deck to-inp " +
                         file.string() + " " + directory.string() + " --force`",
-                    kInputStatus);
+                    kDeckInputStatus);
   return true;
 }
 
@@ -105,7 +104,7 @@ std::filesystem::path run_directory_of(const std::filesystem::path& path,
   if (is_toml_deck(path)) return write_deck_beside(path, command);
   throw ToolError(
       command + ": " + path.string() + " is neither a run directory nor a TOML deck (FILE.toml)",
-      kInputStatus);
+      kDeckInputStatus);
 }
 
 }  // namespace kem::app

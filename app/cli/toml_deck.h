@@ -9,6 +9,16 @@
 
 namespace kem::app {
 
+// The exit status of a deck or TOML file that cannot be read or does not hold a deck.
+inline constexpr int kDeckInputStatus = 2;
+
+// Whether anything (a file, a directory, a link, even a dangling one) stands at `p`.
+bool name_taken(const std::filesystem::path& p);
+
+// An input file's text as the model reads it; one that cannot be read is a ToolError of
+// status 2 naming the file.
+std::string read_input_text(const std::filesystem::path& path);
+
 // Whether a path names a named-field deck: an existing regular file ending in .toml.
 bool is_toml_deck(const std::filesystem::path& path);
 
