@@ -145,7 +145,11 @@ std::vector<OutputDef> request_outputs(const SweepFile& file, const Results& bas
   // One row per report year: the years must not repeat.
   std::vector<int> years;
   for (std::size_t r : rows) {
-    const int year = static_cast<int>(t->number(r, "year"));
+    const double report_year = t->number(r, "year");
+    // A year the results cannot have (NaN, infinite, past any run) is never made an int.
+    if (!(report_year >= -1.0e9 && report_year <= 1.0e9))
+      throw fault("row", "table " + o.table + " has a row without a report year");
+    const int year = static_cast<int>(report_year);
     if (!years.empty() && year <= years.back())
       throw fault("row", "selects several rows of " + o.table + " in year " + std::to_string(year) +
                              ": give its row");
