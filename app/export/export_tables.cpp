@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "cli/tool_error.h"
+#include "export/export_manifest.h"
 
 namespace kem::app {
 
@@ -78,11 +79,26 @@ std::filesystem::path default_export_directory(const std::filesystem::path& run_
   return dir;
 }
 
-std::vector<std::filesystem::path> export_tables(const ResultsTables& results, ExportFormat format,
-                                                 const std::filesystem::path& out_dir) {
-  std::error_code ec;
-  std::filesystem::create_directories(out_dir, ec);
-  if (ec) throw ToolError("cannot create the directory " + out_dir.string() + ": " + ec.message());
+std::vector<std::string> export_file_names(const ResultsTables& results, ExportFormat format) {
+  switch (format) {
+    case ExportFormat::csv: {
+      std::vector<std::string> names;
+      for (const Table& table : results.tables()) names.push_back(table.name + ".csv");
+      names.emplace_back("run_info.csv");
+      return names;
+    }
+    case ExportFormat::json:
+      return {"KEM.json"};
+    case ExportFormat::xlsx:
+      return {"KEM.xlsx"};
+  }
+  return {};
+}
+
+namespace {
+
+std::vector<std::filesystem::path> write_tables(const ResultsTables& results, ExportFormat format,
+                                                const std::filesystem::path& out_dir) {
   switch (format) {
     case ExportFormat::csv:
       return write_csv_tables(results, out_dir);
@@ -92,6 +108,38 @@ std::vector<std::filesystem::path> export_tables(const ResultsTables& results, E
       return {write_xlsx_workbook(results, out_dir)};
   }
   return {};
+}
+
+const char* format_name(ExportFormat format) {
+  switch (format) {
+    case ExportFormat::csv:
+      return "csv";
+    case ExportFormat::json:
+      return "json";
+    case ExportFormat::xlsx:
+      return "xlsx";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> export_tables(const ResultsTables& results, ExportFormat format,
+                                                 const std::filesystem::path& out_dir, bool force,
+                                                 const std::filesystem::path& run_directory) {
+  std::error_code ec;
+  std::filesystem::create_directories(out_dir, ec);
+  if (ec) throw ToolError("cannot create the directory " + out_dir.string() + ": " + ec.message());
+  // A run is known by its end and its results' digest; results without a run record are
+  // of no known run, and an export of another format replaces theirs.
+  std::string run;
+  if (const auto& p = results.run().provenance; p && !p->results_sha256.empty())
+    run = p->ended + " " + p->results_sha256;
+  ExportManifest manifest(out_dir, {format_name(format), run, export_file_names(results, format)},
+                          force);
+  std::vector<std::filesystem::path> written = write_tables(results, format, out_dir);
+  manifest.complete(run_directory);
+  return written;
 }
 
 }  // namespace kem::app

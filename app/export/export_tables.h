@@ -43,7 +43,15 @@ std::filesystem::path write_xlsx_workbook(const ResultsTables& results,
 // the files elsewhere).
 std::filesystem::path default_export_directory(const std::filesystem::path& run_directory);
 
+// The names of the files an export of `results` in `format` writes into its directory.
+std::vector<std::string> export_file_names(const ResultsTables& results, ExportFormat format);
+
+// Writes the export into `out_dir` with its manifest (export/export_manifest.h): removes
+// the files of the earlier exports there that this one replaces, and refuses to write
+// over a file no manifest lists unless `force`. `run_directory` is named in the
+// manifest.
 std::vector<std::filesystem::path> export_tables(const ResultsTables& results, ExportFormat format,
-                                                 const std::filesystem::path& out_dir);
+                                                 const std::filesystem::path& out_dir, bool force,
+                                                 const std::filesystem::path& run_directory);
 
 }  // namespace kem::app

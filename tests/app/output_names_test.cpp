@@ -58,9 +58,10 @@ TEST(OutputNames, WhatStandsAtAnOutputNameIsReplacedOrRefusedNeverWrittenThrough
     std::string file;                  // the output name, relative to the run directory
     AtName at_name;
   };
-  const std::vector<std::string> csv = {"export", "{dir}"};
-  const std::vector<std::string> json = {"export", "{dir}", "-f", "json"};
-  const std::vector<std::string> xlsx = {"export", "{dir}", "-f", "xlsx"};
+  // What stands there is listed by no export manifest: --force writes over it.
+  const std::vector<std::string> csv = {"export", "{dir}", "--force"};
+  const std::vector<std::string> json = {"export", "{dir}", "-f", "json", "--force"};
+  const std::vector<std::string> xlsx = {"export", "{dir}", "-f", "xlsx", "--force"};
   const std::vector<std::string> report = {"report", "{dir}"};
   // Into an --out whose manifest lists nothing: --force removes nothing there.
   const std::vector<std::string> sweep = {"sweep", "{dir}/sweep.toml", "--jobs", "1",
