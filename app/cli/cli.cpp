@@ -9,6 +9,7 @@
 
 #include "cli/commands.h"
 #include "cli/run_command.h"
+#include "cli/toml_deck.h"
 #include "cli/tool_error.h"
 
 namespace kem::app {
@@ -36,15 +37,17 @@ std::filesystem::path climate_data_directory() {
 int run_cli(int argc, char** argv) {
   CLI::App app{
       "kem: health effects of a radionuclide-contaminated soil site.\n"
-      "With no subcommand, `kem [DIR]` is `kem run [DIR]`; use `kem -- DIR` or `kem run DIR`\n"
-      "for a directory named like a subcommand.",
+      "With no subcommand, `kem [DIR]` is `kem run [DIR]` and `kem FILE.toml` is\n"
+      "`kem run FILE.toml`; use `kem -- DIR` or `kem run DIR` for a directory named like a\n"
+      "subcommand.",
       "kem"};
   app.set_version_flag("--version", std::string("kem ") + KEM_VERSION);
   app.require_subcommand(0, 1);
   std::filesystem::path directory;
   CLI::Option* shorthand_dir =
-      app.add_option("DIR", directory, "run directory of `kem run` (default: .)")
-          ->check(CLI::ExistingDirectory)
+      app.add_option("DIR", directory,
+                     "run directory, or a TOML deck FILE.toml, of `kem run` (default: .)")
+          ->check(CLI::ExistingDirectory | CLI::ExistingFile)
           ->type_name("");
   app.footer("Exit status: 0 success, 1 fatal stop or problems found, 2 usage or input error.");
 
@@ -70,8 +73,9 @@ int run_cli(int argc, char** argv) {
   try {
     app.parse(argc, argv);
     if (app.get_subcommands().empty()) {
-      status = run_in_directory(directory.empty() ? std::filesystem::path(".") : directory,
-                                RunOptions{});
+      status = run_in_directory(
+          directory.empty() ? std::filesystem::path(".") : run_directory_of(directory, "kem"),
+          RunOptions{});
     }
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e, std::cout, std::cerr);

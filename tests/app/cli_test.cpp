@@ -265,6 +265,46 @@ TEST(KemTool, ShorthandIsRunAndDoubleDashEndsOptions) {
   EXPECT_TRUE(fs::exists(parent / "run" / "KEM.OUT"));
 }
 
+// `kem FILE.toml` is `kem run FILE.toml`: the deck written beside the file and run there.
+TEST(KemTool, ShorthandRunsATomlDeck) {
+  const fs::path parent = make_run_directory("shorthand-toml");
+  fs::create_directories(parent / "site");
+  const CliRun converted = kem_tool({"deck", "to-toml", test::reference_case("small_site").string(),
+                                     "--out", (parent / "site" / "site.toml").string()});
+  ASSERT_EQ(converted.status, 0) << converted.err;
+  write_file(parent / "notes.txt", "not a deck\n");
+  InDirectory here(parent);
+  struct Row {
+    int line;
+    std::vector<std::string> args;
+    int status;
+    std::string message;  // on standard error; empty: the run's summary line
+  };
+  const Row rows[] = {
+      {__LINE__, {"site/site.toml"}, 0, ""},
+      {__LINE__, {(parent / "site" / "site.toml").string()}, 0, ""},
+      {__LINE__, {"--", "site/site.toml"}, 0, ""},
+      {__LINE__, {"notes.txt"}, 2, "notes.txt is neither a run directory nor a TOML deck"},
+      {__LINE__, {"site/absent.toml"}, 2, "absent.toml"},
+      {__LINE__, {"site/site.toml", "run"}, 2, "before the subcommand run"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    fs::remove(parent / "site" / "KEM.OUT");
+    const CliRun run = kem_tool(row.args);
+    EXPECT_EQ(run.status, row.status) << run.err;
+    if (row.message.empty()) {
+      EXPECT_TRUE(run.out.starts_with("kem: 20 years simulated")) << run.out << run.err;
+      EXPECT_TRUE(fs::exists(parent / "site" / "KEM.OUT"));
+      EXPECT_TRUE(fs::exists(parent / "site" / "KEM.INP"));
+    } else {
+      EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+      EXPECT_FALSE(fs::exists(parent / "site" / "KEM.OUT"));
+    }
+  }
+  EXPECT_FALSE(fs::exists(parent / "KEM.OUT")) << "a run in the working directory";
+}
+
 // The built tool as a process: its statuses and which stream each message goes to.
 TEST(KemTool, TheBuiltToolAsAProcess) {
   const fs::path dir = test::prepare_reference_case("bad_count");
