@@ -9,6 +9,7 @@
 #include "export/csv_field.h"
 #include "export/export_tables.h"
 #include "records/new_file.h"
+#include "report/html_page.h"
 
 namespace kem::guidelines {
 namespace {
@@ -30,29 +31,6 @@ std::string inventory_unit(const GuidelineReport& report) {
 
 std::string csv_number(double value, bool present) {
   return present ? app::number_text(value) : std::string();
-}
-
-std::string xml_text(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -171,11 +149,11 @@ std::string guidelines_svg(const GuidelineReport& report) {
   svg +=
       "<text x=\"10\" y=\"20\" font-size=\"14\">Soil guideline by nuclide: initial active-layer "
       "concentration (Bq/g, log scale) at which " +
-      std::string(m.name) + " = " + sci(report.target) + " " + xml_text(std::string(m.unit)) +
-      "</text>\n";
+      std::string(m.name) + " = " + sci(report.target) + " " +
+      app::html::escape(std::string(m.unit)) + "</text>\n";
   svg += "<text x=\"10\" y=\"40\">" +
-         xml_text("Sum of fractions of the deck: " + sci(report.sum_of_fractions) + "; " +
-                  report.verdict) +
+         app::html::escape("Sum of fractions of the deck: " + sci(report.sum_of_fractions) + "; " +
+                           report.verdict) +
          "</text>\n";
   const int axis_y = 60 + kRow * rows;
   for (double d = lo - 1.0; d <= hi; d += 1.0) {
@@ -190,7 +168,8 @@ std::string guidelines_svg(const GuidelineReport& report) {
   int row = 0;
   for (const NuclideGuideline& g : report.nuclides) {
     const int y = 60 + kRow * row++;
-    svg += "<text x=\"10\" y=\"" + std::to_string(y + 15) + "\">" + xml_text(g.nuclide) + "</text>";
+    svg += "<text x=\"10\" y=\"" + std::to_string(y + 15) + "\">" + app::html::escape(g.nuclide) +
+           "</text>";
     if (g.status == GuidelineStatus::found && g.guideline.active_concentration > 0.0) {
       char bar[400];
       const double x = x_of(g.guideline.active_concentration);
@@ -205,7 +184,7 @@ std::string guidelines_svg(const GuidelineReport& report) {
       svg += bar;
     } else {
       svg += "<text x=\"" + std::to_string(kLeft + 4) + "\" y=\"" + std::to_string(y + 15) +
-             "\" fill=\"#888\">" + xml_text("none: " + g.search.note) + "</text>\n";
+             "\" fill=\"#888\">" + app::html::escape("none: " + g.search.note) + "</text>\n";
     }
   }
   svg += "<text x=\"10\" y=\"" + std::to_string(height - 8) +

@@ -268,5 +268,41 @@ TEST(GuidelinesCommand, UsageAndInputErrorsEndWithStatusTwo) {
   }
 }
 
+// A nuclide name or note as the deck has it (Latin-1 bytes, characters markup or CSV gives a
+// meaning to) is escaped in the chart, which is UTF-8 XML, and quoted in the CSV where needed.
+TEST(GuidelinesOutput, NamesAndNotesAreEscapedInTheChartAndQuotedInTheCsv) {
+  struct Row {
+    int line;
+    std::string nuclide;
+    std::string note;
+    std::string in_svg;
+    std::string in_csv;
+  };
+  const Row rows[] = {
+      {__LINE__, "CO-60", "no inventory", ">CO-60</text>", "\nCO-60,"},
+      {__LINE__, "A&<B>", "x", ">A&amp;&lt;B&gt;</text>", "\nA&<B>,"},
+      {__LINE__, "CS\xC9", "x", ">CS\xC3\x89</text>", "\nCS\xC9,"},  // Latin-1 É as UTF-8
+      {__LINE__, "N,1", "the deck's \"own\"", "none: the deck&#39;s &quot;own&quot;", "\n\"N,1\","},
+      {__LINE__, "N-1", "a, b", "none: a, b", ",\"a, b\""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "row at line " << row.line);
+    GuidelineReport report;
+    report.target = 1.0;
+    report.complete = false;
+    report.verdict = "no verdict";
+    NuclideGuideline g;
+    g.nuclide = row.nuclide;
+    g.status = GuidelineStatus::no_inventory;
+    g.search.note = row.note;
+    report.nuclides.push_back(g);
+    const std::string svg = guidelines_svg(report);
+    EXPECT_NE(svg.find(row.in_svg), std::string::npos) << svg;
+    EXPECT_EQ(svg.find('\xC9'), std::string::npos);  // never a raw Latin-1 byte
+    const std::string csv = guidelines_csv(report);
+    EXPECT_NE(csv.find(row.in_csv), std::string::npos) << csv;
+  }
+}
+
 }  // namespace
 }  // namespace kem::guidelines
