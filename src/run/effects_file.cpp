@@ -46,14 +46,15 @@ void append_name(std::string& out, std::string_view name) {
 
 }  // namespace
 
-std::string effects_csv(const SlotTable& slots, const EffectsByYear& by_year) {
-  std::string out =
+void for_each_effects_piece(const SlotTable& slots, const EffectsByYear& by_year,
+                            const std::function<void(std::string_view)>& take) {
+  take(
       "# kem health effects of each report year by nuclide and pathway, radon credited to its "
       "parent; values are the model's single-precision values, each the shortest decimal that "
       "reads back as the same float\n"
       "year,nuclide_index,nuclide,pathway,fatal_cancer_deaths_per_yr,cancer_incidence_cases_"
       "per_yr,genetic_effects_per_yr,fatal_cancer_from_radon_deaths_per_yr,cancer_incidence_"
-      "from_radon_cases_per_yr,genetic_effects_from_radon_per_yr\n";
+      "from_radon_cases_per_yr,genetic_effects_from_radon_per_yr\n");
   // What stays the same from year to year: ",index,name,pathway" of every row of a year.
   std::vector<std::string> row_heads;
   for (int n = 0; n < by_year.nuclide_count; ++n) {
@@ -62,16 +63,16 @@ std::string effects_csv(const SlotTable& slots, const EffectsByYear& by_year) {
     for (int p = 0; p < kYearPathways; ++p)
       row_heads.push_back(head + "," + std::string(kPathwayNames[p]));
   }
-  // Each row's text is put in place: the year, its head and six values of at most 24
-  // characters each with their commas, and the line end.
+  // Each year's rows are put in place in a buffer that holds the longest rows a year can
+  // have (the year, its head and six values of at most 24 characters each with their
+  // commas, and the line end), then handed on.
   std::size_t longest_head = 0;
   for (const std::string& head : row_heads) longest_head = std::max(longest_head, head.size());
   const std::size_t longest_row = 12 + longest_head + 2 * kYearEffects * 25 + 1;
-  const std::size_t start = out.size();
-  out.resize(start + by_year.years.size() * row_heads.size() * longest_row);
-  char* at = out.data() + start;
+  std::string rows(row_heads.size() * longest_row, '\0');
   for (std::size_t y = 0; y < by_year.years.size(); ++y) {
     const std::string year = std::to_string(by_year.years[y]);
+    char* at = rows.data();
     std::size_t head = 0;
     for (int n = 0; n < by_year.nuclide_count; ++n) {
       for (int p = 0; p < kYearPathways; ++p) {
@@ -88,8 +89,13 @@ std::string effects_csv(const SlotTable& slots, const EffectsByYear& by_year) {
         *at++ = '\n';
       }
     }
+    take(std::string_view(rows.data(), static_cast<std::size_t>(at - rows.data())));
   }
-  out.resize(static_cast<std::size_t>(at - out.data()));
+}
+
+std::string effects_csv(const SlotTable& slots, const EffectsByYear& by_year) {
+  std::string out;
+  for_each_effects_piece(slots, by_year, [&out](std::string_view piece) { out += piece; });
   return out;
 }
 

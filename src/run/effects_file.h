@@ -5,7 +5,9 @@
 // formed, written as the shortest decimal that reads back as that same float (at most 9
 // significant digits), so a reader that rounds it to single precision has the model's
 // value exactly.
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "deck/slot_table.h"
 #include "effects/effects_by_year.h"
@@ -20,5 +22,9 @@ inline constexpr const char* kEffectsFileName = "KEM.EFFECTS.csv";
 // cancer incidence (cases/yr) and the genetic effects (effects/yr), and the part of each
 // that came from the nuclide's radon.
 std::string effects_csv(const SlotTable& slots, const EffectsByYear& by_year);
+// The same text in pieces, in order (the comment line and header, then each report
+// year's rows), handed to `take`: a run writes the file without holding it whole.
+void for_each_effects_piece(const SlotTable& slots, const EffectsByYear& by_year,
+                            const std::function<void(std::string_view)>& take);
 
 }  // namespace kem

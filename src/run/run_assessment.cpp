@@ -13,6 +13,7 @@
 #include "records/input_unit.h"
 #include "records/new_file.h"
 #include "records/sha256.h"
+#include "records/whole_file_writer.h"
 #include "run/effects_file.h"
 #include "run/model_state.h"
 #include "run/run_in_directory.h"
@@ -49,12 +50,16 @@ std::string write_effects(const std::filesystem::path& directory, const ModelSta
     std::filesystem::remove(path, ignored);
     return {};
   }
-  const std::string text = effects_csv(state.slots, state.effects_by_year);
-  if (std::string error = records::write_whole_file(path, text); !error.empty()) {
+  // Written year by year, never held whole: a run that reports every year over
+  // thousands of years would otherwise hold megabytes of text at its end.
+  records::WholeFileWriter file(path);
+  for_each_effects_piece(state.slots, state.effects_by_year,
+                         [&file](std::string_view piece) { file.append(piece); });
+  if (std::string error = file.commit(); !error.empty()) {
     result = {Outcome::output_error, error};
     return {};
   }
-  return records::sha256_hex(text);
+  return file.sha256();
 }
 
 const char* outcome_name(Outcome outcome) {
