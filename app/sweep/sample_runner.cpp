@@ -122,6 +122,9 @@ SampleResult run_held_in_memory(const SweepPlan& plan, const std::vector<OutputD
   // The climate file as a sample's directory would hold it, given as data.
   if (climate.found) options.climate = ClimateFile{climate.file_name, climate.bytes};
   options.shipped_climate = false;
+  // A sample's run record is never read (a kept sample is run again in its directory,
+  // with its own record): its digests would cost a twelfth of the sample.
+  options.record_digests = false;
   const Run run = kem::run(Deck::from_text(plan.deck_text(sample)), options);
   RunResult outcome(run.outcome, run.message);
   outcome.stop_reason = run.stop_reason;
