@@ -90,6 +90,37 @@ const char* const kChartScript = R"js(
     var l = Math.log10(v);
     return Math.abs(l - Math.round(l)) < 1e-9 ? exact(v).replace('.00000', '') : '';
   }
+  // The interval of each bar that has one: a vertical line from its low end to its high
+  // end, with a cap at each, over the bar.
+  var whiskers = {
+    id: 'kem-whiskers',
+    afterDatasetsDraw: function (chart) {
+      var ctx = chart.ctx;
+      var y = chart.scales.y;
+      chart.data.datasets.forEach(function (d, i) {
+        if (!d.intervals || !chart.isDatasetVisible(i)) return;
+        chart.getDatasetMeta(i).data.forEach(function (bar, j) {
+          var r = d.intervals[j];
+          if (!r) return;
+          var top = y.getPixelForValue(r[1]);
+          // On a logarithmic axis an end at or below zero lies under the axis.
+          var log = y.type === 'logarithmic';
+          if (log && r[1] <= 0) return;
+          var bottom = log && r[0] <= 0 ? chart.chartArea.bottom : y.getPixelForValue(r[0]);
+          var cap = Math.max(3, Math.min(10, (bar.width || 12) / 4));
+          ctx.save();
+          ctx.strokeStyle = '#1d2733';
+          ctx.lineWidth = 1.5;
+          ctx.beginPath();
+          ctx.moveTo(bar.x, top); ctx.lineTo(bar.x, bottom);
+          ctx.moveTo(bar.x - cap, top); ctx.lineTo(bar.x + cap, top);
+          ctx.moveTo(bar.x - cap, bottom); ctx.lineTo(bar.x + cap, bottom);
+          ctx.stroke();
+          ctx.restore();
+        });
+      });
+    }
+  };
   var made = [];
   layouts.forEach(function (layout, i) {
     var canvas = document.getElementById('kem-chart-' + i);
@@ -102,12 +133,17 @@ const char* const kChartScript = R"js(
         label: s.label,
         data: bar ? s.values : s.points.map(function (p) { return {x: p[0], y: p[1]}; }),
         borderColor: color, backgroundColor: color, borderWidth: s.on_top ? 3 : 1.5,
-        order: s.on_top ? 0 : 1,
+        order: s.on_top ? 0 : 1, intervals: s.intervals,
         // A scatter chart is its points; a long curve is drawn as its line.
         pointRadius: bar || layout.kind === 'scatter' || s.points.length <= 60 ? 3 : 0,
         pointHitRadius: 4,
         pointHoverRadius: 6, showLine: layout.kind === 'line'
       };
+    });
+    // The axis reaches the ends of the intervals as well as the bars.
+    var ends = [];
+    layout.series.forEach(function (s) {
+      (s.intervals || []).forEach(function (r) { if (r) ends.push(r[0], r[1]); });
     });
     var x = bar ? {type: 'category'} : {type: layout.x_log ? 'logarithmic' : 'linear'};
     x.title = {display: true, text: layout.x_label};
@@ -115,6 +151,10 @@ const char* const kChartScript = R"js(
     var y = {type: layout.y_log ? 'logarithmic' : 'linear', title: {display: true, text: layout.y_label}};
     if (layout.y_log) y.ticks = {callback: decade};
     if (layout.y_min !== undefined) y.min = layout.y_min;
+    if (ends.length > 0 && !layout.y_log) {
+      y.suggestedMin = Math.min(0, Math.min.apply(null, ends));
+      y.suggestedMax = Math.max(0, Math.max.apply(null, ends));
+    }
     var chart = new Chart(canvas, {
       type: bar ? 'bar' : (layout.kind === 'scatter' ? 'scatter' : 'line'),
       data: {labels: bar ? layout.categories : undefined, datasets: datasets},
@@ -129,10 +169,15 @@ const char* const kChartScript = R"js(
             title: function (items) {
               return bar ? items[0].label : layout.x_label + ' ' + items[0].parsed.x;
             },
-            label: function (c) { return c.dataset.label + ': ' + exact(c.parsed.y); }
+            label: function (c) {
+              var r = (layout.series[c.datasetIndex].intervals || [])[c.dataIndex];
+              return c.dataset.label + ': ' + exact(c.parsed.y) +
+                  (r ? ' (' + exact(r[0]) + ' to ' + exact(r[1]) + ')' : '');
+            }
           }}
         }
-      }
+      },
+      plugins: [whiskers]
     });
     made.push({chart: chart, time_axis: !!layout.time_axis});
     canvas.setAttribute('data-drawn', 'yes');
@@ -400,6 +445,17 @@ void Page::add_chart(const Chart& chart) {
         values.push_back(y && std::isfinite(*y) ? nlohmann::json(*y) : nlohmann::json());
       }
       item["values"] = values;
+      if (!s.low.empty()) {
+        // An interval with both ends finite, or none at all.
+        nlohmann::json intervals = nlohmann::json::array();
+        for (std::size_t i = 0; i < s.y.size(); ++i) {
+          const bool whole = i < s.low.size() && i < s.high.size() && s.low[i] && s.high[i] &&
+                             std::isfinite(*s.low[i]) && std::isfinite(*s.high[i]);
+          intervals.push_back(whole ? nlohmann::json::array({*s.low[i], *s.high[i]})
+                                    : nlohmann::json());
+        }
+        item["intervals"] = intervals;
+      }
     } else {
       const std::vector<double>& xs = s.x.empty() ? chart.x : s.x;
       nlohmann::json points = nlohmann::json::array();

@@ -23,6 +23,10 @@ struct Series {
   std::vector<std::optional<double>> y;  // one per x; nullopt: no point
   std::vector<double> x;                 // empty: the chart's x
   bool on_top = false;                   // drawn over the others, in a heavier line (a total)
+  // Bar charts: the interval of each value, drawn as a whisker over its bar (both ends
+  // or neither; nullopt: none). Empty: no intervals.
+  std::vector<std::optional<double>> low = {};
+  std::vector<std::optional<double>> high = {};
 };
 
 struct Chart {

@@ -128,45 +128,84 @@ html::Chart distribution_chart(const OutputDef& output, std::vector<double> valu
   return chart;
 }
 
-// Bars of an estimate per input with the two ends of its interval beside it.
-html::Chart interval_bars(std::string title, std::string y_label,
-                          const std::vector<std::string>& categories, const std::string& name,
-                          const std::vector<std::optional<double>>& estimate,
-                          const std::vector<std::optional<Interval>>& interval, double level) {
+// One estimate per category with its confidence interval (nullopt: none).
+struct IntervalSeries {
+  std::string name;
+  std::vector<std::optional<double>> estimate;
+  std::vector<std::optional<Interval>> interval;
+};
+
+// Bars of estimates per category, each with the whisker of its interval.
+html::Chart interval_bars(std::string title, std::string x_label, std::string y_label,
+                          const std::vector<std::string>& categories,
+                          const std::vector<IntervalSeries>& series, const std::string& interval) {
   html::Chart chart;
   chart.title = std::move(title);
-  chart.x_label = "input";
+  chart.x_label = std::move(x_label);
   chart.y_label = std::move(y_label);
   chart.kind = html::ChartKind::bar;
   chart.y_scale = html::AxisScale::linear;
   chart.categories = categories;
-  const std::string pct = statistic_text(level * 100.0) + " %";
-  html::Series e{name, {}, {}}, low{pct + " interval, low end", {}, {}},
-      high{pct + " interval, high end", {}, {}};
-  for (std::size_t j = 0; j < estimate.size(); ++j) {
-    e.y.push_back(estimate[j]);
-    low.y.push_back(interval[j] ? std::optional<double>(interval[j]->low) : std::nullopt);
-    high.y.push_back(interval[j] ? std::optional<double>(interval[j]->high) : std::nullopt);
+  chart.note = "Whiskers: the " + interval + ".";
+  for (const IntervalSeries& in : series) {
+    html::Series s{in.name, {}, {}};
+    for (std::size_t j = 0; j < in.estimate.size(); ++j) {
+      s.y.push_back(in.estimate[j]);
+      const bool known = j < in.interval.size() && in.interval[j];
+      s.low.push_back(known ? std::optional<double>(in.interval[j]->low) : std::nullopt);
+      s.high.push_back(known ? std::optional<double>(in.interval[j]->high) : std::nullopt);
+    }
+    chart.series.push_back(std::move(s));
   }
-  chart.series = {std::move(low), std::move(e), std::move(high)};
   return chart;
 }
 
-// The PRCC of the inputs by the size of their coefficients, with their bootstrap intervals.
+std::string bootstrap_interval_text(double level) {
+  return statistic_text(level * 100.0) + " % bootstrap interval";
+}
+
+// The PRCC and SRRC of the inputs by the size of their partial rank correlations, with
+// their bootstrap intervals.
 html::Chart ranking_chart(const SweepPlan& plan, const OutputDef& output,
                           const std::vector<std::optional<double>>& prcc,
                           const OutputAnalysis& analysis, double level) {
   std::vector<std::string> categories;
-  std::vector<std::optional<double>> estimate;
-  std::vector<std::optional<Interval>> interval;
+  IntervalSeries p{"PRCC", {}, {}}, r{"SRRC", {}, {}};
+  const bool srrc = !analysis.regression.srrc.empty();
   for (int j : sensitivity_ranking(prcc)) {
     const auto u = static_cast<std::size_t>(j);
     categories.push_back(plan.file.inputs[u].label());
-    estimate.push_back(prcc[u]);
-    interval.push_back(analysis.intervals.prcc.empty() ? std::nullopt : analysis.intervals.prcc[u]);
+    p.estimate.push_back(prcc[u]);
+    p.interval.push_back(analysis.intervals.prcc.empty() ? std::nullopt
+                                                         : analysis.intervals.prcc[u]);
+    if (srrc) {
+      r.estimate.push_back(analysis.regression.srrc[u]);
+      r.interval.push_back(analysis.intervals.srrc.empty() ? std::nullopt
+                                                           : analysis.intervals.srrc[u]);
+    }
   }
-  return interval_bars("Sensitivity of " + output.name, "partial rank correlation", categories,
-                       "PRCC", estimate, interval, level);
+  std::vector<IntervalSeries> series = {std::move(p)};
+  if (srrc) series.push_back(std::move(r));
+  return interval_bars("Sensitivity of " + output.name, "input", "rank correlation", categories,
+                       series, bootstrap_interval_text(level));
+}
+
+// The 5th, 50th and 95th percentiles of an output with their confidence intervals.
+html::Chart percentile_chart(const OutputDef& output, const OutputAnalysis& analysis) {
+  std::vector<std::string> categories;
+  IntervalSeries e{"estimate", {}, {}};
+  for (const PercentileEstimate& p : analysis.percentiles) {
+    categories.push_back(p.p == 0.5 ? std::string("median")
+                                    : statistic_text(p.p * 100.0) + "th percentile");
+    e.estimate.push_back(p.estimate);
+    e.interval.push_back(p.interval
+                             ? std::optional<Interval>(Interval{p.interval->low, p.interval->high})
+                             : std::nullopt);
+  }
+  html::Chart chart = interval_bars("Percentiles of " + output.name, "percentile", output.unit,
+                                    categories, {e}, "95 % confidence interval of each percentile");
+  chart.y_scale = html::AxisScale::automatic;
+  return chart;
 }
 
 // The inputs of an output by importance: total index for a variance-based design, mu* for
@@ -483,16 +522,19 @@ std::string sweep_page(const SweepPlan& plan, const std::vector<OutputDef>& outp
     }
     page.add_paragraph(text);
     if (!shown.empty()) page.add_chart(distribution_chart(outputs[o], shown));
+    if (!a.percentiles.empty()) page.add_chart(percentile_chart(outputs[o], a));
     std::vector<int> top = importance_order(a, summary.prcc[o]);
     if (top.size() > 3) top.resize(3);
     if (a.sobol) {
       std::vector<std::string> names;
       for (const SweepInput& in : plan.file.inputs) names.push_back(in.label());
-      page.add_chart(interval_bars("First-order indices of " + outputs[o].name, "first-order index",
-                                   names, "S1", a.sobol->first, a.sobol->first_interval,
-                                   analysis.level));
-      page.add_chart(interval_bars("Total indices of " + outputs[o].name, "total index", names,
-                                   "ST", a.sobol->total, a.sobol->total_interval, analysis.level));
+      page.add_chart(interval_bars("First-order indices of " + outputs[o].name, "input",
+                                   "first-order index", names,
+                                   {{"S1", a.sobol->first, a.sobol->first_interval}},
+                                   bootstrap_interval_text(analysis.level)));
+      page.add_chart(interval_bars("Total indices of " + outputs[o].name, "input", "total index",
+                                   names, {{"ST", a.sobol->total, a.sobol->total_interval}},
+                                   bootstrap_interval_text(analysis.level)));
     } else if (!a.morris.empty()) {
       page.add_chart(morris_chart(plan, outputs[o], a));
     } else {

@@ -157,6 +157,50 @@ TEST(HtmlPage, ChartDataCannotCloseItsScript) {
   EXPECT_EQ(specs[0]["series"][0]["points"], nlohmann::json::parse("[[1.0,1.0],[2.0,2.0]]"));
 }
 
+// A bar's interval goes to the page only whole: both ends there and finite, else none;
+// bars without intervals carry none.
+TEST(HtmlPage, ABarsIntervalIsDrawnOnlyWithBothEnds) {
+  if (chart_library_js().empty()) GTEST_SKIP() << "this build has no charting library";
+  using Ends = std::vector<std::optional<double>>;
+  struct Row {
+    int line;
+    Ends low;
+    Ends high;
+    std::string intervals;  // the page's data; empty: no intervals at all
+  };
+  const Row rows[] = {
+      {__LINE__, {}, {}, ""},
+      {__LINE__, {-0.5, 0.1}, {0.25, 0.75}, "[[-0.5,0.25],[0.1,0.75]]"},
+      {__LINE__, {-0.5, std::nullopt}, {0.25, 0.75}, "[[-0.5,0.25],null]"},
+      {__LINE__, {std::nan(""), 0.1}, {0.25, HUGE_VAL}, "[null,null]"},
+      {__LINE__, {-0.5}, {0.25}, "[[-0.5,0.25],null]"},  // fewer ends than values
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    html::Page page("p");
+    html::Chart chart;
+    chart.kind = html::ChartKind::bar;
+    chart.categories = {"a", "b"};
+    html::Series s{"estimate", {0.125, 0.5}, {}};
+    s.low = row.low;
+    s.high = row.high;
+    chart.series.push_back(s);
+    page.add_chart(chart);
+    const std::string text = page.render();
+    const std::size_t data = text.find("id=\"kem-chart-data\">");
+    ASSERT_NE(data, std::string::npos);
+    const std::size_t end = text.find("</script>", data);
+    const nlohmann::json specs = nlohmann::json::parse(text.substr(data + 20, end - data - 20));
+    const nlohmann::json& series = specs[0]["series"][0];
+    if (row.intervals.empty()) {
+      EXPECT_FALSE(series.contains("intervals")) << series.dump();
+    } else {
+      EXPECT_EQ(series["intervals"], nlohmann::json::parse(row.intervals));
+    }
+    EXPECT_EQ(series["values"], nlohmann::json::parse("[0.125,0.5]"));
+  }
+}
+
 // A nuclide's name from a file the run wrote keeps the deck's Latin-1 bytes; the chart's
 // data, JSON, holds UTF-8 only.
 TEST(HtmlPage, ChartTextThatIsNotUtf8IsReadAsLatin1) {

@@ -35,6 +35,38 @@ const { chromium } = require(path.join(modules, 'playwright-core'));
         return chart && chart.config.type === 'scatter' &&
           chart.data.datasets.every((d) => !(d.pointRadius > 0));
       }).length);
+    // Bar charts of estimates with intervals: per chart its series, how many intervals it
+    // has, how many of them are seen drawn (a dark pixel on the whisker at each cap, beside
+    // the bar's centre), and whether the y axis reaches both ends of every interval.
+    result.interval_charts = await page.evaluate(() =>
+      Array.from(document.querySelectorAll('canvas')).map((c) => {
+        const chart = Chart.getChart(c);
+        if (!chart || chart.config.type !== 'bar') return null;
+        const y = chart.scales.y;
+        const ctx = c.getContext('2d');
+        const ratio = c.width / c.clientWidth;
+        const dark = (px, py) => {
+          for (let dx = -2; dx <= 2; ++dx) {
+            const d = ctx.getImageData(Math.round((px + dx) * ratio), Math.round(py * ratio), 1, 1).data;
+            if (d[0] < 80 && d[1] < 80 && d[2] < 90 && d[3] > 200) return true;
+          }
+          return false;
+        };
+        const out = { title: c.getAttribute('aria-label'), series: [], intervals: 0, drawn: 0, in_range: true };
+        chart.data.datasets.forEach((d, i) => {
+          out.series.push(d.label);
+          (d.intervals || []).forEach((r, j) => {
+            if (!r) return;
+            ++out.intervals;
+            if (r[0] < y.min || r[1] > y.max) out.in_range = false;
+            const bar = chart.getDatasetMeta(i).data[j];
+            const cap = Math.max(3, Math.min(10, (bar.width || 12) / 4));
+            if (dark(bar.x + cap - 1, y.getPixelForValue(r[1])) &&
+                dark(bar.x + cap - 1, y.getPixelForValue(r[0]))) ++out.drawn;
+          });
+        });
+        return out;
+      }).filter((x) => x !== null));
     result.titles = await page.evaluate(() =>
       Array.from(document.querySelectorAll('.chart-box h3')).map((h) => h.textContent));
     await page.screenshot({ path: screenshot, fullPage: true });

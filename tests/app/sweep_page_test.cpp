@@ -132,6 +132,25 @@ TEST(SweepPageInBrowser, EveryChartOfACorrelatedSweepIsDrawnWithItsPoints) {
   EXPECT_EQ(convergence, sensitivity);
   EXPECT_GT(convergence, 0);
   EXPECT_EQ(bands, 1);
+  // Every interval of the PRCC, SRRC and percentiles drawn as a whisker over its bar
+  // within the axis, never as bars of its own.
+  int prcc_charts = 0, percentile_charts = 0;
+  for (const auto& c : r["interval_charts"]) {
+    SCOPED_TRACE(c.dump());
+    const std::string title = c["title"].get<std::string>();
+    for (const auto& s : c["series"])
+      EXPECT_EQ(s.get<std::string>().find("end"), std::string::npos) << "an interval as bars";
+    EXPECT_GT(c["intervals"].get<int>(), 0);
+    EXPECT_EQ(c["drawn"], c["intervals"]);
+    EXPECT_TRUE(c["in_range"].get<bool>());
+    if (title.starts_with("Sensitivity of ")) {
+      ++prcc_charts;
+      EXPECT_EQ(c["series"], nlohmann::json::array({"PRCC", "SRRC"}));
+    }
+    percentile_charts += title.starts_with("Percentiles of ");
+  }
+  EXPECT_EQ(prcc_charts, sensitivity);
+  EXPECT_GT(percentile_charts, 0);
   EXPECT_TRUE(fs::exists(shot));
   RecordProperty("screenshot", shot.string());
 }
