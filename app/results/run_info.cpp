@@ -12,7 +12,7 @@
 #include "records/sha256.h"
 #include "results/results_file.h"
 #include "results/utf8_text.h"
-#include "run/yearly_step.h"
+#include "run/results_reader.h"
 
 namespace kem::app {
 namespace {
@@ -30,28 +30,15 @@ std::string trimmed(const std::array<char, n>& chars) {
 }  // namespace
 
 std::vector<int> RunInfo::report_years() const {
-  std::vector<int> years;
-  if (report_interval < 1) return years;  // the deck checks stop such a run
-  for (int y = 1; y <= simulation_years; ++y) {
-    if (is_report_year(y, report_offset, report_interval)) years.push_back(y);
-  }
-  return years;
+  return kem::report_years(simulation_years, report_offset, report_interval);
 }
 
 std::vector<int> RunInfo::dnie_years() const {
-  // As the start-up table does: from half the run in steps of half the run.
-  std::vector<int> years;
-  int step = simulation_years / 2;
-  if (step < 1) return years;
-  int count = ((simulation_years - step) + step) / step;
-  for (int i = 0, y = step; i < count; ++i, y += step) years.push_back(y);
-  return years;
+  return kem::dnie_years(simulation_years);
 }
 
 std::vector<std::string> RunInfo::reported_slots() const {
-  std::vector<std::string> slots = nuclides;
-  if (radon_group) slots.push_back(trimmed(kRadonName));
-  return slots;
+  return kem::reported_slots(nuclides, radon_group);
 }
 
 RunInfo read_run_info(const std::filesystem::path& run_directory) {

@@ -604,7 +604,7 @@ void read_residual(Cursor& in, const ResultsLayout& run, const Counts& c, std::v
 
 }  // namespace
 
-std::vector<int> ResultsLayout::report_years() const {
+std::vector<int> report_years(int simulation_years, int report_offset, int report_interval) {
   std::vector<int> years;
   if (report_interval < 1) return years;  // the deck checks stop such a run
   for (int y = 1; y <= simulation_years; ++y) {
@@ -613,7 +613,7 @@ std::vector<int> ResultsLayout::report_years() const {
   return years;
 }
 
-std::vector<int> ResultsLayout::dnie_years() const {
+std::vector<int> dnie_years(int simulation_years) {
   // As the start-up table does: from half the run in steps of half the run.
   std::vector<int> years;
   int step = simulation_years / 2;
@@ -623,10 +623,23 @@ std::vector<int> ResultsLayout::dnie_years() const {
   return years;
 }
 
-std::vector<std::string> ResultsLayout::reported_slots() const {
+std::vector<std::string> reported_slots(const std::vector<std::string>& nuclides,
+                                        bool radon_group) {
   std::vector<std::string> slots = nuclides;
   if (radon_group) slots.push_back(trimmed_right(kRadonName));
   return slots;
+}
+
+std::vector<int> ResultsLayout::report_years() const {
+  return kem::report_years(simulation_years, report_offset, report_interval);
+}
+
+std::vector<int> ResultsLayout::dnie_years() const {
+  return kem::dnie_years(simulation_years);
+}
+
+std::vector<std::string> ResultsLayout::reported_slots() const {
+  return kem::reported_slots(nuclides, radon_group);
 }
 
 ResultsLayout results_layout(const DeckValues& deck, const SlotTable& slots) {

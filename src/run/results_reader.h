@@ -28,6 +28,13 @@ struct ResultsLayout {
   std::vector<std::string> reported_slots() const;
 };
 
+// Years 1..simulation_years that report (none for an interval below 1).
+std::vector<int> report_years(int simulation_years, int report_offset, int report_interval);
+// Years of the in-growth correction tables: from half the run in steps of half the run.
+std::vector<int> dnie_years(int simulation_years);
+// Rows of the end-of-run tables: the nuclides and, with a radon group, the radon total.
+std::vector<std::string> reported_slots(const std::vector<std::string>& nuclides, bool radon_group);
+
 // The layout of the results of a run of the deck as read.
 ResultsLayout results_layout(const DeckValues& deck, const SlotTable& slots);
 
