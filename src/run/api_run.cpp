@@ -17,6 +17,7 @@
 #include "run/effects_file.h"
 #include "run/effects_reader.h"
 #include "run/model_state.h"
+#include "run/outcome_name.h"
 #include "run/results_reader.h"
 #include "run/run_in_directory.h"
 #include "run/run_record.h"
@@ -24,20 +25,6 @@
 
 namespace kem {
 namespace {
-
-const char* outcome_text(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::completed:
-      return "completed";
-    case Outcome::fatal_stop:
-      return "fatal stop";
-    case Outcome::input_error:
-      return "input error";
-    case Outcome::output_error:
-      return "output error";
-  }
-  return "output error";
-}
 
 void set_fatal_stop(Run& run, const FatalStop& stop) {
   run.outcome = Outcome::fatal_stop;
@@ -112,7 +99,7 @@ Run run_in_memory(const Deck& deck, const RunOptions& options) {
   }
   record.version = KEM_LIBRARY_VERSION;
   record.ended = utc_now();
-  record.outcome = outcome_text(run.outcome);
+  record.outcome = outcome_name(run.outcome);
   record.reason = run.stop_reason.empty() ? run.message : run.stop_reason;
   if (!units.climate.display_name().empty()) {
     record.climate_file = units.climate.display_name();

@@ -16,6 +16,7 @@
 #include "records/whole_file_writer.h"
 #include "run/effects_file.h"
 #include "run/model_state.h"
+#include "run/outcome_name.h"
 #include "run/run_in_directory.h"
 #include "run/run_record.h"
 #include "run/run_sequence.h"
@@ -60,20 +61,6 @@ std::string write_effects(const std::filesystem::path& directory, const ModelSta
     return {};
   }
   return file.sha256();
-}
-
-const char* outcome_name(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::completed:
-      return "completed";
-    case Outcome::fatal_stop:
-      return "fatal stop";
-    case Outcome::input_error:
-      return "input error";
-    case Outcome::output_error:
-      return "output error";
-  }
-  return "output error";
 }
 
 // One run; `deck` holds the bytes of KEM.INP when its caller has read them, `climate`
