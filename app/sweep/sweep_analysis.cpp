@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "export/csv_field.h"
 #include "sweep/iman_conover.h"
 #include "sweep/sample_design.h"
 #include "sweep/statistics.h"
@@ -40,21 +41,9 @@ std::vector<double> run_values(const SweepPlan& plan, const std::vector<SampleRe
 void rank_statistics(const SweepPlan& plan, const std::vector<SampleResult>& samples,
                      const SweepSummary& summary, SweepAnalysis& a) {
   const std::size_t k = plan.file.inputs.size();
-  const std::size_t m = a.outputs.size();
-  std::vector<bool> done(m, false);
-  for (std::size_t o = 0; o < m; ++o) {
-    if (done[o]) continue;
-    const std::vector<int>& rows = summary.used[o];
-    std::vector<std::size_t> group;
-    for (std::size_t g = o; g < m; ++g)
-      if (!done[g] && summary.used[g] == rows) {
-        group.push_back(g);
-        done[g] = true;
-      }
-    std::vector<std::vector<double>> inputs(k);
-    for (std::size_t j = 0; j < k; ++j)
-      for (int i : rows)
-        inputs[j].push_back(static_cast<double>(plan.values[static_cast<std::size_t>(i)][j]));
+  for (const std::vector<std::size_t>& group : same_sample_groups(summary.used)) {
+    const std::vector<int>& rows = summary.used[group.front()];
+    const std::vector<std::vector<double>> inputs = input_columns(plan, rows);
     std::vector<std::vector<double>> input_ranks;
     for (const auto& x : inputs) input_ranks.push_back(ranks(x));
     std::vector<std::vector<double>> outputs;
@@ -75,16 +64,6 @@ void rank_statistics(const SweepPlan& plan, const std::vector<SampleResult>& sam
 }
 
 }  // namespace
-
-std::string csv_text(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
 
 SweepAnalysis analyse(const SweepPlan& plan, std::size_t output_count,
                       const std::vector<SampleResult>& samples, const SweepSummary& summary) {
@@ -171,7 +150,7 @@ std::vector<std::pair<std::string, std::string>> analysis_files(
   std::string csv = "output,percentile,values,estimate,low,high,coverage\n";
   for (std::size_t o = 0; o < outputs.size(); ++o)
     for (const PercentileEstimate& p : a.outputs[o].percentiles) {
-      csv += csv_text(outputs[o].name) + "," +
+      csv += app::csv_field(outputs[o].name) + "," +
              std::to_string(static_cast<int>(std::lround(p.p * 100.0))) + "," +
              std::to_string(a.outputs[o].values) + "," + statistic_text(p.estimate) + ",";
       csv += p.interval ? statistic_text(p.interval->low) + "," + statistic_text(p.interval->high) +
@@ -184,7 +163,7 @@ std::vector<std::pair<std::string, std::string>> analysis_files(
   csv = "output,statistic,runs,values,estimate,low,high\n";
   for (std::size_t o = 0; o < outputs.size(); ++o) {
     const auto add = [&](const ConvergenceRow& r) {
-      csv += csv_text(outputs[o].name) + "," + csv_text(r.statistic) + "," +
+      csv += app::csv_field(outputs[o].name) + "," + app::csv_field(r.statistic) + "," +
              std::to_string(r.runs) + "," + std::to_string(r.values) + "," +
              statistic_text(r.estimate) + ",";
       csv += r.interval ? statistic_text(r.interval->low) + "," + statistic_text(r.interval->high)
@@ -202,7 +181,7 @@ std::vector<std::pair<std::string, std::string>> analysis_files(
     for (std::size_t o = 0; o < outputs.size(); ++o) {
       const SobolIndices& s = *a.outputs[o].sobol;
       for (std::size_t j = 0; j < inputs.size(); ++j)
-        csv += csv_text(outputs[o].name) + "," + csv_text(inputs[j].label()) + "," +
+        csv += app::csv_field(outputs[o].name) + "," + app::csv_field(inputs[j].label()) + "," +
                std::to_string(s.base_samples) + "," + cell(s.first[j]) + "," +
                interval_cells(s.first_interval[j]) + "," + cell(s.total[j]) + "," +
                interval_cells(s.total_interval[j]) + "\n";
@@ -214,7 +193,7 @@ std::vector<std::pair<std::string, std::string>> analysis_files(
     for (std::size_t o = 0; o < outputs.size(); ++o)
       for (std::size_t j = 0; j < inputs.size(); ++j) {
         const MorrisEffects& m = a.outputs[o].morris[j];
-        csv += csv_text(outputs[o].name) + "," + csv_text(inputs[j].label()) + "," +
+        csv += app::csv_field(outputs[o].name) + "," + app::csv_field(inputs[j].label()) + "," +
                std::to_string(m.effects) + "," + cell(m.mu) + "," + cell(m.mu_star) + "," +
                cell(m.sigma) + "\n";
       }
@@ -224,7 +203,7 @@ std::vector<std::pair<std::string, std::string>> analysis_files(
     csv = "input_1,input_2,target,achieved\n";
     for (std::size_t i = 0; i < inputs.size(); ++i)
       for (std::size_t j = i + 1; j < inputs.size(); ++j)
-        csv += csv_text(inputs[i].label()) + "," + csv_text(inputs[j].label()) + "," +
+        csv += app::csv_field(inputs[i].label()) + "," + app::csv_field(inputs[j].label()) + "," +
                statistic_text(a.target(i, j)) + "," + statistic_text(a.achieved(i, j)) + "\n";
     files.emplace_back("correlations.csv", std::move(csv));
   }

@@ -68,7 +68,4 @@ std::string sensitivity_columns(const SweepAnalysis& analysis, std::size_t outpu
 inline constexpr const char* kSensitivityColumns =
     ",p_value,prcc_low,prcc_high,srrc,srrc_low,srrc_high,r2";
 
-// The CSV cell of text (quoted when it holds a comma, quote or line break).
-std::string csv_text(std::string_view text);
-
 }  // namespace kem::sweep

@@ -119,6 +119,31 @@ std::vector<int> sensitivity_ranking(const std::vector<std::optional<double>>& p
   return order;
 }
 
+std::vector<std::vector<std::size_t>> same_sample_groups(
+    const std::vector<std::vector<int>>& used) {
+  std::vector<std::vector<std::size_t>> groups;
+  std::vector<bool> done(used.size(), false);
+  for (std::size_t o = 0; o < used.size(); ++o) {
+    if (done[o]) continue;
+    std::vector<std::size_t>& group = groups.emplace_back();
+    for (std::size_t m = o; m < used.size(); ++m)
+      if (!done[m] && used[m] == used[o]) {
+        group.push_back(m);
+        done[m] = true;
+      }
+  }
+  return groups;
+}
+
+std::vector<std::vector<double>> input_columns(const SweepPlan& plan,
+                                               const std::vector<int>& rows) {
+  std::vector<std::vector<double>> inputs(plan.file.inputs.size());
+  for (std::size_t j = 0; j < inputs.size(); ++j)
+    for (int i : rows)
+      inputs[j].push_back(static_cast<double>(plan.values[static_cast<std::size_t>(i)][j]));
+  return inputs;
+}
+
 SweepSummary summarise(const SweepPlan& plan, std::size_t output_count,
                        const std::vector<SampleResult>& samples) {
   SweepSummary summary;
@@ -151,20 +176,9 @@ SweepSummary summarise(const SweepPlan& plan, std::size_t output_count,
   }
   // The coefficients of outputs that rest on the same samples are formed together.
   summary.prcc.assign(output_count, std::vector<std::optional<double>>(plan.file.inputs.size()));
-  std::vector<bool> done(output_count, false);
-  for (std::size_t o = 0; o < output_count; ++o) {
-    if (done[o]) continue;
-    const std::vector<int>& rows = summary.used[o];
-    std::vector<std::size_t> group;
-    for (std::size_t m = o; m < output_count; ++m)
-      if (!done[m] && summary.used[m] == rows) {
-        group.push_back(m);
-        done[m] = true;
-      }
-    std::vector<std::vector<double>> inputs(plan.file.inputs.size());
-    for (std::size_t j = 0; j < inputs.size(); ++j)
-      for (int i : rows)
-        inputs[j].push_back(static_cast<double>(plan.values[static_cast<std::size_t>(i)][j]));
+  for (const std::vector<std::size_t>& group : same_sample_groups(summary.used)) {
+    const std::vector<int>& rows = summary.used[group.front()];
+    const std::vector<std::vector<double>> inputs = input_columns(plan, rows);
     std::vector<std::vector<double>> outputs;
     for (std::size_t m : group) {
       outputs.emplace_back();

@@ -41,6 +41,11 @@ struct SweepSummary {
 // distributions).
 SweepSummary summarise(const SweepPlan& plan, std::size_t output_count,
                        const std::vector<SampleResult>& samples);
+// The outputs in groups that rest on the same samples (`used`, as in SweepSummary), each
+// group in output order, the groups in the order of their first output.
+std::vector<std::vector<std::size_t>> same_sample_groups(const std::vector<std::vector<int>>& used);
+// The values of each input (plan order) of the samples `rows`, in their order.
+std::vector<std::vector<double>> input_columns(const SweepPlan& plan, const std::vector<int>& rows);
 // The inputs with a defined coefficient, by decreasing magnitude (ties in input order).
 std::vector<int> sensitivity_ranking(const std::vector<std::optional<double>>& prcc);
 
