@@ -4,17 +4,11 @@
 #include <cstddef>
 #include <vector>
 
+#include "deck/field_text.h"
 #include "records/input_unit.h"
 
 namespace kem {
 namespace {
-
-std::string trimmed(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = s.find_last_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
-}
 
 const DeckCard* nuclide_layout(NuclideCard card) {
   for (const DeckCard& c : deck_cards())
@@ -76,8 +70,8 @@ std::string slip(const DeckField& field, const std::string& found) {
          (std::isalpha(static_cast<unsigned char>(found[end - 1])) || found[end - 1] == '/' ||
           found[end - 1] == '^' || found[end - 1] == '%' || found[end - 1] == ' '))
     --end;
-  const std::string number = trimmed(std::string_view(found).substr(0, end));
-  const std::string after = trimmed(std::string_view(found).substr(end));
+  const std::string number = trimmed_text(std::string_view(found).substr(0, end));
+  const std::string after = trimmed_text(std::string_view(found).substr(end));
   const bool exponent_letter =
       after.size() == 1 && std::string_view("EeDd").find(after[0]) != std::string_view::npos;
   if (!after.empty() && !number.empty() && !exponent_letter && reads_in(field, number)) {
@@ -143,7 +137,7 @@ std::string card_description(const CardAt& at, std::string_view nuclide_name) {
   std::string text = "nuclide card " + std::string(nuclide_card_label(at.card->nuclide_card));
   if (const std::size_t space = text.find(" (", 13); space != std::string::npos) text.resize(space);
   text += " (" + subject + ") of nuclide " + std::to_string(at.nuclide);
-  const std::string name = trimmed(nuclide_name);
+  const std::string name = trimmed_text(nuclide_name);
   if (!name.empty()) text += ", " + name;
   return text;
 }
@@ -164,7 +158,7 @@ std::string expected_text(const DeckField& field, std::string_view found) {
   } else {
     text = "expected a number such as 0.35, 40. or 3.0E+06";
   }
-  const std::string hint = slip(field, trimmed(found));
+  const std::string hint = slip(field, trimmed_text(found));
   if (!hint.empty()) text += "; " + hint;
   return text;
 }

@@ -9,6 +9,7 @@
 
 #include "deck/deck_fields.h"
 #include "deck/deck_places.h"
+#include "deck/field_text.h"
 #include "deck/run_wide_cards.h"
 #include "records/input_unit.h"
 
@@ -17,13 +18,6 @@ namespace {
 
 constexpr int kRunWideCards = 28;
 constexpr int kFirstNuclideLine = kRunWideCards + 1;
-
-std::string trimmed(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = s.find_last_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
-}
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -39,7 +33,7 @@ std::string_view line_of(std::span<const std::string> lines, int line) {
 // nuclide name: a word that begins with a letter and holds a digit, of letters, digits
 // and hyphens ("CO-60", "H-3", "TC-99M").
 std::string nuclide_name_of(std::string_view line) {
-  const std::string name = trimmed(line.substr(0, std::min<std::size_t>(8, line.size())));
+  const std::string name = trimmed_text(line.substr(0, std::min<std::size_t>(8, line.size())));
   if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) return "";
   bool digit = false;
   for (const char c : name) {
@@ -58,7 +52,7 @@ std::string joined(const std::vector<std::string>& names) {
 
 int last_text_line(std::span<const std::string> lines) {
   int last = static_cast<int>(lines.size());
-  while (last > 0 && trimmed(lines[static_cast<std::size_t>(last - 1)]).empty()) --last;
+  while (last > 0 && trimmed_text(lines[static_cast<std::size_t>(last - 1)]).empty()) --last;
   return last;
 }
 
@@ -81,7 +75,7 @@ struct NuclideSection {
 // Any name a nuclide card may carry ("UNAT"): a word of letters, digits and hyphens that
 // begins with a letter.
 bool name_like(std::string_view line) {
-  const std::string name = trimmed(line.substr(0, std::min<std::size_t>(8, line.size())));
+  const std::string name = trimmed_text(line.substr(0, std::min<std::size_t>(8, line.size())));
   if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
   return std::all_of(name.begin(), name.end(), [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
@@ -89,7 +83,7 @@ bool name_like(std::string_view line) {
 }
 
 std::string any_name_of(std::string_view line) {
-  return name_like(line) ? trimmed(line.substr(0, std::min<std::size_t>(8, line.size()))) : "";
+  return name_like(line) ? trimmed_text(line.substr(0, std::min<std::size_t>(8, line.size()))) : "";
 }
 
 NuclideSection find_section(std::span<const std::string> lines) {
@@ -127,9 +121,9 @@ NuclideSection find_section(std::span<const std::string> lines) {
       s.block_a_cards = k;
   }
   for (int k = 0; k < s.block_a_cards; ++k)
-    s.inventory_names.push_back(
-        trimmed(line_of(lines, s.first_line + k)
-                    .substr(0, std::min<std::size_t>(8, line_of(lines, s.first_line + k).size()))));
+    s.inventory_names.push_back(trimmed_text(
+        line_of(lines, s.first_line + k)
+            .substr(0, std::min<std::size_t>(8, line_of(lines, s.first_line + k).size()))));
   return s;
 }
 
@@ -175,7 +169,7 @@ void block_order(const NuclideSection& s, std::span<const std::string> lines, co
     std::string named;
     for (int c = 0; c < block.cards; ++c) {
       const int line = begin + (n - 1) * block.cards + c;
-      const std::string name = trimmed(
+      const std::string name = trimmed_text(
           line_of(lines, line).substr(0, std::min<std::size_t>(8, line_of(lines, line).size())));
       if (named.empty()) named = name;
       if (upper(name) == own || first_wrong != 0) continue;
@@ -248,21 +242,8 @@ void block_runs(const NuclideSection& s, std::span<const std::string> lines, int
 }
 
 bool inner_blank(std::string_view columns) {
-  const std::string text = trimmed(columns);
+  const std::string text = trimmed_text(columns);
   return text.find(' ') != std::string::npos;
-}
-
-std::optional<float> value_in(const DeckField& field, const std::string& columns) {
-  std::string why;
-  if (field.kind == FieldKind::integer) {
-    int value = 0;
-    if (!records::read_integer_field(columns, value, why)) return std::nullopt;
-    return static_cast<float>(value);
-  }
-  float value = 0.0f;
-  if (!records::read_real_field(columns, field.digits(), field.scale_factor, value, why))
-    return std::nullopt;
-  return value;
 }
 
 std::string number(float value) {
@@ -286,19 +267,20 @@ void layout_warnings(std::span<const std::string> lines, int count, bool applica
         read[static_cast<std::size_t>(c)] = true;
       if (f->kind == FieldKind::text) {
         const std::string columns = columns_text(lines, line, f->first_column, f->last_column);
-        if (!columns.empty() && columns[0] == ' ' && !trimmed(columns).empty())
+        if (!columns.empty() && columns[0] == ' ' && !trimmed_text(columns).empty())
           out.push_back({false, line, f->first_column, f->last_column,
-                         "\"" + trimmed(columns) +
+                         "\"" + trimmed_text(columns) +
                              "\": the nuclide name does not begin in column 1 " +
                              "(names are left-justified; is the card shifted by a column?)"});
         continue;
       }
       const std::string columns = columns_text(lines, line, f->first_column, f->last_column);
       if (!inner_blank(columns)) continue;
-      const std::optional<float> value = value_in(*f, columns);
+      const std::optional<float> value = field_value(*f, columns);
       if (!value) continue;  // unreadable: the reader names it
       out.push_back({false, line, f->first_column, f->last_column,
-                     "\"" + trimmed(columns) + "\": the blanks inside the number are skipped, so " +
+                     "\"" + trimmed_text(columns) +
+                         "\": the blanks inside the number are skipped, so " +
                          std::string(f->name) + " reads as " + number(*value) +
                          " (is the card shifted by a column?)"});
     }
@@ -307,7 +289,7 @@ void layout_warnings(std::span<const std::string> lines, int count, bool applica
       if (read[c] || text[c - 1] == ' ') continue;
       std::size_t end = c;
       while (end < text.size() && !read[end + 1]) ++end;
-      const std::string found = trimmed(text.substr(c - 1, end - c + 1));
+      const std::string found = trimmed_text(text.substr(c - 1, end - c + 1));
       out.push_back(
           {false, line, static_cast<int>(c), static_cast<int>(end),
            "\"" + found + "\" stands in columns that no field of " +
@@ -358,11 +340,11 @@ std::vector<StructureFinding> deck_structure(std::span<const std::string> lines,
 }
 
 bool names_another_nuclide(std::span<const std::string> lines, int count, int n, int line) {
-  const std::string name = upper(trimmed(
+  const std::string name = upper(trimmed_text(
       line_of(lines, line).substr(0, std::min<std::size_t>(8, line_of(lines, line).size()))));
   const auto name_on = [&](int at) {
-    return upper(
-        trimmed(line_of(lines, at).substr(0, std::min<std::size_t>(8, line_of(lines, at).size()))));
+    return upper(trimmed_text(
+        line_of(lines, at).substr(0, std::min<std::size_t>(8, line_of(lines, at).size()))));
   };
   if (name.empty() || name == name_on(kRunWideCards + n)) return false;
   for (int k = 1; k <= count; ++k) {

@@ -5,17 +5,11 @@
 #include <optional>
 #include <string_view>
 
+#include "deck/field_text.h"
 #include "records/input_unit.h"
 
 namespace kem {
 namespace {
-
-std::string trimmed(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = s.find_last_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
-}
 
 // Columns first..last of a line; the columns beyond a short line are blanks.
 std::string columns_of(std::string_view line, int first, int last) {
@@ -26,19 +20,6 @@ std::string columns_of(std::string_view line, int first, int last) {
     text.replace(0, part.size(), part);
   }
   return text;
-}
-
-std::optional<float> value_of(const DeckField& field, const std::string& columns) {
-  std::string why;
-  if (field.kind == FieldKind::integer) {
-    int value = 0;
-    if (!records::read_integer_field(columns, value, why)) return std::nullopt;
-    return static_cast<float>(value);
-  }
-  float value = 0.0f;
-  if (!records::read_real_field(columns, field.digits(), field.scale_factor, value, why))
-    return std::nullopt;
-  return value;
 }
 
 bool reads_block(NuclideCard card, bool application_mode) {
@@ -149,16 +130,16 @@ std::vector<FieldReading> read_checked_fields(std::span<const std::string> lines
     if (line < 1 || static_cast<std::size_t>(line) > lines.size()) return;
     const std::string_view text = lines[static_cast<std::size_t>(line - 1)];
     const std::string columns = columns_of(text, field.first_column, field.last_column);
-    const std::optional<float> value = value_of(field, columns);
+    const std::optional<float> value = field_value(field, columns);
     if (!value) return;
     FieldReading r;
     r.field = &field;
     r.slot = slot;
     r.line = line;
-    r.text = trimmed(columns);
+    r.text = trimmed_text(columns);
     r.value = *value;
     if (slot != 0) {
-      r.nuclide = trimmed(columns_of(text, 1, 8));
+      r.nuclide = trimmed_text(columns_of(text, 1, 8));
       if (r.nuclide.empty()) r.nuclide = "NUCLIDE " + std::to_string(slot);
     }
     readings.push_back(std::move(r));

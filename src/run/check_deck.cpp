@@ -17,6 +17,7 @@
 #include "deck/deck_problem.h"
 #include "deck/deck_reader.h"
 #include "deck/deck_structure.h"
+#include "deck/field_text.h"
 #include "deck/leaching_option.h"
 #include "deck/mass_numbers.h"
 #include "deck/named_input_error.h"
@@ -38,13 +39,6 @@ namespace {
 
 constexpr std::string_view kDeckName = "KEM.INP";
 
-std::string trimmed(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = s.find_last_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
-}
-
 // The deck's lines and the layout the reader read them with.
 struct DeckText {
   std::vector<std::string> lines;
@@ -64,7 +58,7 @@ std::string located(const DeckText& deck, const DeckProblem& problem) {
   if (!named.empty()) named += ": ";
   return std::string(kDeckName) + ": line " + std::to_string(line) + ", columns " +
          std::to_string(first) + "-" + std::to_string(last) + ": " + named + "\"" +
-         trimmed(columns_text(deck.lines, line, first, last)) + "\": " + problem.text;
+         trimmed_text(columns_text(deck.lines, line, first, last)) + "\": " + problem.text;
 }
 
 void add_located(const DeckText& deck, const std::vector<DeckProblem>& problems,
@@ -92,10 +86,10 @@ std::vector<std::string> deck_lines_of(records::InputUnit& deck) {
 SiteSummary site_of(const ModelState& state) {
   const DeckValues& deck = state.deck;
   SiteSummary site;
-  site.title = trimmed(std::string_view(deck.run_title.data(), deck.run_title.size()));
+  site.title = trimmed_text(std::string_view(deck.run_title.data(), deck.run_title.size()));
   site.nuclide_count = deck.nuclide_count;
   for (int n = 1; n <= state.slots.nuclide_count; ++n) {
-    site.nuclides.push_back(trimmed(state.slots.nuclide_name[n].view()));
+    site.nuclides.push_back(trimmed_text(state.slots.nuclide_name[n].view()));
   }
   site.simulation_years = deck.simulation_years;
   site.report_interval = deck.report_interval;
@@ -103,12 +97,13 @@ SiteSummary site_of(const ModelState& state) {
   site.radon_group = state.slots.radon_group;
   for (int k = 1; k <= kRadonParents; ++k) {
     if (state.slots.radon_parent_slot[k] != 0) {
-      site.radon_parents.push_back(trimmed(kRadonParentNames[static_cast<std::size_t>(k - 1)]));
+      site.radon_parents.push_back(
+          trimmed_text(kRadonParentNames[static_cast<std::size_t>(k - 1)]));
     }
   }
   site.climate_option = deck.climate_option;
   site.site_location =
-      trimmed(std::string_view(deck.site_location.data(), deck.site_location.size()));
+      trimmed_text(std::string_view(deck.site_location.data(), deck.site_location.size()));
   site.deep_infiltration_fraction = deck.deep_infiltration_fraction;
   if (deck.deep_infiltration_fraction <= 0.0f) {
     site.climate_file = std::string(climate_file_for(deck.climate_option).file_name);

@@ -6,6 +6,7 @@
 #include "deck/deck_places.h"
 #include "deck/deck_problem.h"
 #include "deck/deck_reader.h"
+#include "deck/field_text.h"
 #include "ground/dimensions.h"
 #include "ground/run_units.h"
 #include "records/errors.h"
@@ -15,17 +16,10 @@
 namespace kem {
 namespace {
 
-std::string trimmed(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = s.find_last_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
-}
-
 ExplainedField explained(const DeckField& field, const std::string& columns) {
   ExplainedField e;
   e.field = &field;
-  e.text = trimmed(columns);
+  e.text = trimmed_text(columns);
   std::string why;
   if (field.kind == FieldKind::integer) {
     int value = 0;
@@ -101,7 +95,7 @@ std::vector<DerivedValue> derived_values(const ModelState& s) {
       "soil_bulk_density x active_soil_depth x contaminated_area x 1000", false);
   const bool application = v.application_years > 0;
   for (int n = 1; n <= s.slots.nuclide_count; ++n) {
-    const std::string name = trimmed(s.slots.nuclide_name[n].view());
+    const std::string name = trimmed_text(s.slots.nuclide_name[n].view());
     add(out, "total_inventory", s.layers.total_inventory[n], application ? "Bq/yr" : "Bq",
         application ? "the application rate" : "the sum of the six inventories of card A", true,
         name);
