@@ -11,12 +11,7 @@ namespace {
 
 using test::fields_of;
 using test::make_effects_state;
-using test::records_of;
-
-struct Output {
-  std::vector<std::string> report;
-  std::vector<std::string> results;
-};
+using Output = test::TableOutput;
 
 Output run(ModelState& s, int year) {
   records::OutputUnit report;
@@ -24,7 +19,7 @@ Output run(ModelState& s, int year) {
   write_annual_summary({s.deck, s.slots, s.layers, s.water, s.transport, s.release,
                         s.concentrations, s.intakes, s.year.runoff_volume},
                        report, results, year);
-  return {records_of(report.buffer()), records_of(results.buffer())};
+  return test::table_output(report, results);
 }
 
 TEST(AnnualSummary, RecordsOfTheYear) {

@@ -44,4 +44,8 @@ std::vector<double> fields_of(std::string_view record) {
   return out;
 }
 
+TableOutput table_output(const records::OutputUnit& report, const records::OutputUnit& results) {
+  return {records_of(report.buffer()), records_of(results.buffer())};
+}
+
 }  // namespace kem::test

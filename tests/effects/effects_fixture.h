@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "records/output_unit.h"
 #include "run/model_state.h"
 #include "support/test_support.h"
 
@@ -16,6 +17,13 @@ namespace kem::test {
 // forms the radon group.
 std::unique_ptr<ModelState> make_effects_state(const std::vector<std::string>& names,
                                                const std::vector<int>& radon_parents = {});
+
+// The records a table writer wrote to the report and to the results file.
+struct TableOutput {
+  std::vector<std::string> report;
+  std::vector<std::string> results;
+};
+TableOutput table_output(const records::OutputUnit& report, const records::OutputUnit& results);
 
 // The numbers of a results-file record (every field a tab and a value).
 std::vector<double> fields_of(std::string_view record);

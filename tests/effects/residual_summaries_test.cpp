@@ -11,18 +11,13 @@ namespace {
 
 using test::fields_of;
 using test::make_effects_state;
-using test::records_of;
-
-struct Output {
-  std::vector<std::string> report;
-  std::vector<std::string> results;
-};
+using Output = test::TableOutput;
 
 Output run(ModelState& s) {
   records::OutputUnit report;
   records::OutputUnit results;
   write_residual_summaries(s.slots, s.deck, s.layers, s.sums, s.effects, report, results);
-  return {records_of(report.buffer()), records_of(results.buffer())};
+  return test::table_output(report, results);
 }
 
 // Results-file records: N millennium rows, then the in-transit rows of the reported

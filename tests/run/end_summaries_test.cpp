@@ -12,12 +12,7 @@ namespace {
 
 using test::fields_of;
 using test::make_effects_state;
-using test::records_of;
-
-struct Output {
-  std::vector<std::string> report;
-  std::vector<std::string> results;
-};
+using Output = test::TableOutput;
 
 // The fixture's run is 10 years long: a sum of 10 x is an average of x.
 std::unique_ptr<ModelState> end_state(const std::vector<std::string>& names,
@@ -38,7 +33,7 @@ Output run(ModelState& s) {
   records::OutputUnit results;
   build_exposure_tables(s.deck, s.slots, s.exposure_tables);
   write_end_summaries(s, report, results);
-  return {records_of(report.buffer()), records_of(results.buffer())};
+  return test::table_output(report, results);
 }
 
 TEST(EndSummaries, RecordsOfEachTable) {
