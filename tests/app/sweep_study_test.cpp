@@ -38,6 +38,14 @@ std::string header(int samples) {
   return "deck = \"KEM.INP\"\nsamples = " + std::to_string(samples) + "\nseed = 424242\n";
 }
 
+// The sweep of the directory's sweep.toml on `jobs` jobs, its results in `out` below it.
+SweepRun run_study(const fs::path& dir, int jobs, const char* out = "out") {
+  SweepOptions options;
+  options.jobs = jobs;
+  options.out = dir / out;
+  return run_sweep(dir / "sweep.toml", options);
+}
+
 SweepPlan plan_of(std::string_view name, const std::string& text) {
   const fs::path dir = study_directory(name, text);
   return plan_sweep(read_sweep_file(dir / "sweep.toml"));
@@ -131,10 +139,7 @@ TEST(SweepStudy, SamplesOutsideTheFieldsDomainAreStoppedAndTheFileWarnedOf) {
       "study-domain", header(40) +
                           "[[input]]\nname = \"kd_aquifer\"\nnuclide = \"SR-90\"\n"
                           "distribution = \"normal\"\nmean = 1.0\nsd = 2.0\nupper = 8.0\n");
-  SweepOptions options;
-  options.jobs = 2;
-  options.out = dir / "out";
-  const SweepRun run = run_sweep(dir / "sweep.toml", options);
+  const SweepRun run = run_study(dir, 2);
   ASSERT_EQ(run.warnings.size(), 1u);
   EXPECT_NE(run.warnings[0].find("kd_aquifer(SR-90): the distribution admits values below 0"),
             std::string::npos);
@@ -166,10 +171,7 @@ TEST(SweepStudy, CorrelatedSweepWritesTheAchievedCorrelations) {
                                        header(60) + kThreeInputs +
                                            "[[correlation]]\ninputs = [\"hydraulic_conductivity\", "
                                            "\"kd_aquifer(SR-90)\"]\nrank = -0.7\n");
-  SweepOptions options;
-  options.jobs = 4;
-  options.out = dir / "out";
-  const SweepRun run = run_sweep(dir / "sweep.toml", options);
+  const SweepRun run = run_study(dir, 4);
   EXPECT_EQ(run.completed, 60);
   const std::string csv = test::read_file(dir / "out" / "correlations.csv");
   EXPECT_EQ(test::lines_of(csv).front(), "input_1,input_2,target,achieved");
@@ -194,14 +196,9 @@ TEST(SweepStudy, VarianceBasedSweepWritesItsIndices) {
   const fs::path dir =
       study_directory("study-sobol-run", header(16) + kThreeInputs +
                                              "[analysis]\nmethod = \"sobol\"\nbootstrap = 100\n");
-  SweepOptions options;
-  options.jobs = 4;
-  options.out = dir / "out";
-  const SweepRun run = run_sweep(dir / "sweep.toml", options);
+  const SweepRun run = run_study(dir, 4);
   // The analyses' bootstrap streams follow the seed alone: one job writes the same bytes.
-  options.jobs = 1;
-  options.out = dir / "one-job";
-  run_sweep(dir / "sweep.toml", options);
+  run_study(dir, 1, "one-job");
   for (const char* name : {"summary.csv", "sensitivity.csv", "percentiles.csv", "convergence.csv",
                            "sobol.csv", "sweep.html"}) {
     SCOPED_TRACE(name);
