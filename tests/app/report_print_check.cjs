@@ -4,26 +4,20 @@
 // the section headings in page order; then writes the PDF.
 // Usage: node report_print_check.cjs PAGE PDF NODE_MODULES CHROMIUM
 'use strict';
-const path = require('path');
 
 const [page_file, pdf, modules, chromium_path] = process.argv.slice(2);
-const { chromium } = require(path.join(modules, 'playwright-core'));
+const { launch, open_page } = require('./page_browser.cjs');
 
 // A4 is 210 mm wide; the page's @page rule leaves 12 mm on each side: 186 mm at 96 px/in.
 const kContentWidth = Math.floor((186 / 25.4) * 96);
 
 (async () => {
-  const browser = await chromium.launch({
-    executablePath: chromium_path,
-    args: ['--headless=new', '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
-  });
+  const browser = await launch(modules, chromium_path);
   const result = { errors: [] };
   try {
-    const page = await browser.newPage({ viewport: { width: kContentWidth, height: 1000 } });
-    page.on('console', (m) => { if (m.type() === 'error') result.errors.push(m.text()); });
-    page.on('pageerror', (e) => result.errors.push(String(e)));
+    const { page, url } = await open_page(browser, page_file, { width: kContentWidth, height: 1000 }, result);
     await page.emulateMedia({ media: 'print' });
-    await page.goto('file://' + path.resolve(page_file), { waitUntil: 'load' });
+    await page.goto(url, { waitUntil: 'load' });
     // The charts are drawn again at the size of their boxes on paper.
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
     Object.assign(result, await page.evaluate((width) => {

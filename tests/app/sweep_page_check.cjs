@@ -3,23 +3,15 @@
 // with points, and the charts' titles; saves a screenshot of the whole page.
 // Usage: node sweep_page_check.cjs PAGE SCREENSHOT NODE_MODULES CHROMIUM
 'use strict';
-const path = require('path');
 
 const [page_file, screenshot, modules, chromium_path] = process.argv.slice(2);
-const { chromium } = require(path.join(modules, 'playwright-core'));
+const { launch, open_page } = require('./page_browser.cjs');
 
 (async () => {
-  const browser = await chromium.launch({
-    executablePath: chromium_path,
-    args: ['--headless=new', '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
-  });
+  const browser = await launch(modules, chromium_path);
   const result = { errors: [], requests: [] };
   try {
-    const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-    page.on('console', (m) => { if (m.type() === 'error') result.errors.push(m.text()); });
-    page.on('pageerror', (e) => result.errors.push(String(e)));
-    const url = 'file://' + path.resolve(page_file);
-    page.on('request', (r) => { if (r.url() !== url) result.requests.push(r.url()); });
+    const { page, url } = await open_page(browser, page_file, { width: 1280, height: 900 }, result);
     await page.goto(url, { waitUntil: 'load' });
     result.canvases = await page.locator('canvas').count();
     result.drawn = Number(await page.evaluate(() => document.body.getAttribute('data-charts-drawn')));
