@@ -57,13 +57,20 @@ std::vector<ExportEntry> read_entries(const fs::path& path) {
   } catch (const nlohmann::json::exception&) {
     manifest = nullptr;
   }
-  if (!manifest.is_object() || !manifest["exports"].is_array())
-    throw ToolError(not_a_manifest(path));
+  // Every key is looked for before it is read: a const object's operator[] on a missing
+  // key is undefined.
+  const auto array_at = [](const nlohmann::json& object, const char* key) {
+    return object.is_object() && object.contains(key) && object.at(key).is_array();
+  };
+  const auto text_at = [](const nlohmann::json& object, const char* key) {
+    return object.contains(key) ? text_or_empty(object.at(key)) : std::string();
+  };
+  if (!array_at(manifest, "exports")) throw ToolError(not_a_manifest(path));
   std::vector<ExportEntry> entries;
-  for (const auto& e : manifest["exports"]) {
-    if (!e.is_object() || !e["files"].is_array()) throw ToolError(not_a_manifest(path));
-    ExportEntry entry{text_or_empty(e["format"]), text_or_empty(e["run"]), {}};
-    for (const auto& file : e["files"])
+  for (const auto& e : manifest.at("exports")) {
+    if (!array_at(e, "files")) throw ToolError(not_a_manifest(path));
+    ExportEntry entry{text_at(e, "format"), text_at(e, "run"), {}};
+    for (const auto& file : e.at("files"))
       if (file.is_string() && is_plain_name(file.get<std::string>()))
         entry.files.push_back(file.get<std::string>());
     entries.push_back(std::move(entry));
