@@ -353,9 +353,13 @@ void check_positive_definite(const Reporter& r, const SweepFile& sweep) {
   for (const InputCorrelation& c : sweep.correlations) {
     if (static_cast<std::size_t>(c.second) > failed) continue;
     if (line == 0) line = c.line;
-    pairs += (pairs.empty() ? "" : ", ") + sweep.inputs[static_cast<std::size_t>(c.first)].label() +
-             " and " + sweep.inputs[static_cast<std::size_t>(c.second)].label() + " (" +
-             statistic_text(c.rank) + ", line " + std::to_string(c.line) + ")";
+    // Appended piece by piece (a text put before a string makes g++ 12's link-time
+    // optimiser warn of a copy it cannot bound).
+    if (!pairs.empty()) pairs += ", ";
+    pairs += sweep.inputs[static_cast<std::size_t>(c.first)].label();
+    pairs += " and ";
+    pairs += sweep.inputs[static_cast<std::size_t>(c.second)].label();
+    pairs += " (" + statistic_text(c.rank) + ", line " + std::to_string(c.line) + ")";
   }
   r.fail(line, "rank",
          "the rank correlations cannot hold together (their matrix is not positive definite): " +
