@@ -10,8 +10,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "cli/commands.h"
-#include "cli/tool_error.h"
+#include "app/tool_run.h"
 #include "kem/kem.h"
 #include "records/directory_lock.h"
 #include "support/test_support.h"
@@ -24,32 +23,10 @@ namespace fs = std::filesystem;
 constexpr const char* kRadonCase = "radon_house";  // a deck with a radon group
 constexpr const char* kPlainCase = "small_site";   // one without
 
-struct CommandResult {
-  int status = 0;
-  std::string error;
-};
-
-// `kem export ARGS` through the subcommand's own registration.
-CommandResult kem_export(std::vector<std::string> args) {
-  CLI::App app;
-  int status = 0;
-  add_export_command(app, status);
+// `kem export ARGS` as a user runs it.
+test::ToolRun kem_export(std::vector<std::string> args) {
   args.insert(args.begin(), "export");
-  std::reverse(args.begin(), args.end());  // CLI11 takes the arguments last first
-  CommandResult result;
-  testing::internal::CaptureStdout();
-  try {
-    app.parse(args);
-    result.status = status;
-  } catch (const CLI::ParseError& e) {
-    result.status = 2;
-    result.error = e.what();
-  } catch (const ToolError& e) {
-    result.status = e.status();
-    result.error = e.what();
-  }
-  testing::internal::GetCapturedStdout();
-  return result;
+  return test::run_tool(std::move(args));
 }
 
 void run_deck(const fs::path& dir) {
@@ -96,8 +73,8 @@ TEST(ExportManifest, ASecondExportLeavesNoFileOfTheFirstItDidNotWriteAgain) {
   fs::copy_file(test::reference_case(kPlainCase) / "KEM.INP", dir / "KEM.INP",
                 fs::copy_options::overwrite_existing);
   run_deck(dir);
-  CommandResult again = kem_export({dir.string()});
-  ASSERT_EQ(again.status, 0) << again.error;
+  test::ToolRun again = kem_export({dir.string()});
+  ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_FALSE(fs::exists(out / "radon_annual.csv")) << "a table of the earlier deck stayed";
   EXPECT_FALSE(fs::exists(out / "KEM.json")) << "the earlier run's JSON stayed";
   EXPECT_TRUE(fs::exists(out / "annual_transport.csv"));
@@ -149,12 +126,12 @@ TEST(ExportManifest, FilesNoManifestListsAreNeverRemovedAndRefusedInTheWay) {
     for (const auto& [name, text] : row.files) test::write_file(out / name, text);
     std::vector<std::string> args = {run.string(), "--out", out.string()};
     if (row.force) args.push_back("--force");
-    CommandResult r = kem_export(args);
-    EXPECT_EQ(r.status, row.status) << r.error;
+    test::ToolRun r = kem_export(args);
+    EXPECT_EQ(r.status, row.status) << r.err;
     if (row.message.empty()) {
       EXPECT_TRUE(fs::exists(out / "grand_totals.csv"));
     } else {
-      EXPECT_NE(r.error.find(row.message), std::string::npos) << r.error;
+      EXPECT_NE(r.err.find(row.message), std::string::npos) << r.err;
       EXPECT_FALSE(fs::exists(out / "grand_totals.csv")) << "a refused export wrote its tables";
     }
     for (const auto& [name, text] : row.files) {
@@ -173,10 +150,10 @@ TEST(ExportManifest, ARunDirectoryInUseIsRefusedNamingItsHolder) {
   records::DirectoryLock held;
   ASSERT_EQ(held.acquire(run), "");
   const fs::path out = test::make_run_directory("export-locked") / "out";
-  CommandResult r = kem_export({run.string(), "--out", out.string()});
+  test::ToolRun r = kem_export({run.string(), "--out", out.string()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.error.find("in use by another run"), std::string::npos) << r.error;
-  EXPECT_NE(r.error.find("process " + std::to_string(::getpid())), std::string::npos) << r.error;
+  EXPECT_NE(r.err.find("in use by another run"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("process " + std::to_string(::getpid())), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(out)) << "an export of a run in use wrote something";
   held.release();
   EXPECT_EQ(kem_export({run.string(), "--out", out.string()}).status, 0);
