@@ -52,8 +52,9 @@ void wait_for_files_being_freed() {
 OutputUnit::~OutputUnit() {
   // A failing disk cannot be reported from a destructor: the run's owner closes its units
   // and sees the failure; a unit left open here was abandoned by a stop that is reported.
+  behind_.wait();
   if (fd_ >= 0) {
-    if (!buffer_.empty() && write_all(fd_, buffer_.data(), buffer_.size()))
+    if (in_flight_error_ == 0 && !buffer_.empty() && write_all(fd_, buffer_.data(), buffer_.size()))
       written_ += buffer_.size();
     ::close(fd_);
   }
@@ -69,6 +70,7 @@ void OutputUnit::open(const std::filesystem::path& path, std::string display_nam
   path_ = path;
   display_name_ = std::move(display_name);
   buffer_.clear();
+  in_flight_error_ = 0;
   written_ = 0;
   before_last_flush_ = 0;
   inode_ = 0;
@@ -96,12 +98,19 @@ void OutputUnit::open(const std::filesystem::path& path, std::string display_nam
   struct stat st {};
   inode_ = ::fstat(fd_, &st) == 0 ? static_cast<unsigned long long>(st.st_ino) : 0;
   buffer_.reserve(kFlushSize + 4096);
+  in_flight_.reserve(kFlushSize + 4096);
 }
 
 void OutputUnit::close() {
+  finish_pending();
   end_freeing();
   if (fd_ < 0) return;
-  flush();
+  // The last buffer goes out here: nothing is left to render beside it.
+  if (!buffer_.empty()) {
+    const int error = put_out(buffer_);
+    buffer_.clear();
+    if (error != 0) fail("write", error);
+  }
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) {
@@ -111,6 +120,8 @@ void OutputUnit::close() {
 }
 
 void OutputUnit::abandon() {
+  behind_.wait();
+  in_flight_error_ = 0;
   end_freeing();
   if (fd_ < 0) return;
   ::close(fd_);
@@ -119,6 +130,7 @@ void OutputUnit::abandon() {
 }
 
 void OutputUnit::withdraw_tail() {
+  behind_.wait();
   const std::size_t keep = buffer_.empty() ? before_last_flush_ : written_;
   if (fd_ >= 0) {
     buffer_.clear();
@@ -152,22 +164,39 @@ void OutputUnit::write(const Format& format, std::span<const Value> values) {
 
 void OutputUnit::flush() {
   if (fd_ < 0 || buffer_.empty()) return;
-  if (!write_all(fd_, buffer_.data(), buffer_.size())) {
+  finish_pending();
+  // The full buffer becomes the one in flight; the run goes on in the emptied buffer that
+  // went out before, which keeps its room.
+  std::swap(buffer_, in_flight_);
+  buffer_.clear();
+  behind_.hand_over([this] { in_flight_error_ = put_out(in_flight_); });
+}
+
+void OutputUnit::finish_pending() {
+  behind_.wait();
+  if (in_flight_error_ == 0) return;
+  const int error = in_flight_error_;
+  in_flight_error_ = 0;
+  fail("write", error);
+}
+
+int OutputUnit::put_out(const std::string& bytes) {
+  if (!write_all(fd_, bytes.data(), bytes.size())) {
     const int error = errno;
     // A full disk may only be waiting for the files that stood at the output names to be
     // freed: once they are, the buffer is written again from its start.
-    if (error != ENOSPC && error != EDQUOT) fail("write", error);
+    if (error != ENOSPC && error != EDQUOT) return error;
     end_freeing();
     wait_for_files_being_freed();
     if (::ftruncate(fd_, static_cast<off_t>(written_)) != 0 ||
         ::lseek(fd_, static_cast<off_t>(written_), SEEK_SET) < 0)
-      fail("write", error);
-    if (!write_all(fd_, buffer_.data(), buffer_.size())) fail("write", errno);
+      return error;
+    if (!write_all(fd_, bytes.data(), bytes.size())) return errno;
   }
-  digest_->add(buffer_.data(), buffer_.size());
+  digest_->add(bytes.data(), bytes.size());
   before_last_flush_ = written_;
-  written_ += buffer_.size();
-  buffer_.clear();
+  written_ += bytes.size();
+  return 0;
 }
 
 std::string OutputUnit::sha256() const {

@@ -2,10 +2,12 @@
 // Output: one write statement renders a format with its values into records appended to
 // the unit's buffer; every record ends with CR LF. The buffer goes to the file when it
 // grows large and when the unit is closed, so what was written before a fatal stop stays
-// in the file, and its SHA-256 is formed as it goes out. Every write and the close are
-// checked: a failure is an OutputError naming the file with its directory and the
-// system's reason, and the file is cut back to the records written before the buffer
-// that failed.
+// in the file, and its SHA-256 is formed as it goes out. A full buffer goes out behind
+// the run, on a thread of the unit's own, while the next one is rendered. Every write and
+// the close are checked: a failure is an OutputError naming the file with its directory
+// and the system's reason (a failure behind the run is raised by the next hand-over or
+// the close), and the file is cut back to the records written before the buffer that
+// failed.
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
@@ -17,6 +19,7 @@
 #include "records/format.h"
 #include "records/sha256.h"
 #include "records/value.h"
+#include "records/write_behind.h"
 #include "records/write_context.h"
 
 namespace kem::records {
@@ -88,7 +91,15 @@ class OutputUnit {
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  // Hands the full buffer over to be written behind the run (after the one before has
+  // gone out) and goes on with an empty buffer.
   void flush();
+  // Waits for the buffer in flight; an OutputError when it failed.
+  void finish_pending();
+  // Writes `bytes` at the file's end (again, once the files being freed are, when the
+  // disk was full), adds them to the digest and counts them; 0, or the errno of the
+  // failure. Runs behind the run or, with nothing in flight, on the run's thread.
+  int put_out(const std::string& bytes);
   // Writes the error line and stops the run, unless the report defers the stop.
   void refuse_non_finite(std::span<const Value> values);
   [[noreturn]] void fail(const char* what, int error);
@@ -102,6 +113,8 @@ class OutputUnit {
   std::filesystem::path path_;
   std::string display_name_;
   std::string buffer_;
+  std::string in_flight_;               // the buffer handed over to be written behind the run
+  int in_flight_error_ = 0;             // the errno of its failure, 0 while none; read after a wait
   std::size_t written_ = 0;             // bytes in the file: whole buffers that went out
   std::size_t before_last_flush_ = 0;   // bytes in the file before the last buffer went out
   unsigned long long inode_ = 0;        // the file created, told from one put at its name later
@@ -113,6 +126,8 @@ class OutputUnit {
   bool deferring_ = false;       // the report: stops of refused values wait
   std::string deferred_reason_;  // the report: the first refusal while deferring
   int deferred_line_ = 0;        // and the line of its error line
+  // Last, so that it is destroyed first: its thread ends before the buffers it writes go.
+  WriteBehind behind_;
 };
 
 }  // namespace kem::records

@@ -22,28 +22,36 @@ WholeFileWriter::WholeFileWriter(std::filesystem::path path)
   fd_ = create_new_file(temporary_);
   if (fd_ < 0) error_ = errno != 0 ? errno : EIO;
   buffer_.reserve(kBufferBytes);
+  in_flight_.reserve(kBufferBytes);
 }
 
 WholeFileWriter::~WholeFileWriter() {
+  behind_.wait();
   if (fd_ >= 0) {
     ::close(fd_);
     ::unlink(temporary_.c_str());
   }
 }
 
-bool WholeFileWriter::flush() {
-  if (error_ == 0 && !write_all(fd_, buffer_.data(), buffer_.size())) error_ = errno;
+void WholeFileWriter::put_out(std::string_view bytes) {
+  // The digest is of every piece appended, whether or not the file could take it.
+  digest_.add(bytes.data(), bytes.size());
+  if (error_ == 0 && !write_all(fd_, bytes.data(), bytes.size())) error_ = errno;
+}
+
+void WholeFileWriter::hand_over() {
+  behind_.wait();
+  std::swap(buffer_, in_flight_);
   buffer_.clear();
-  return error_ == 0;
+  behind_.hand_over([this] { put_out(in_flight_); });
 }
 
 void WholeFileWriter::append(std::string_view piece) {
-  digest_.add(piece.data(), piece.size());
-  if (error_ != 0) return;
   if (buffer_.size() + piece.size() > kBufferBytes) {
-    if (!flush()) return;
-    if (piece.size() >= kBufferBytes) {
-      if (!write_all(fd_, piece.data(), piece.size())) error_ = errno;
+    if (!buffer_.empty()) hand_over();
+    if (piece.size() >= kBufferBytes) {  // a long piece goes out as it stands
+      behind_.wait();
+      put_out(piece);
       return;
     }
   }
@@ -51,7 +59,9 @@ void WholeFileWriter::append(std::string_view piece) {
 }
 
 std::string WholeFileWriter::commit() {
-  if (error_ == 0) flush();
+  behind_.wait();
+  put_out(buffer_);
+  buffer_.clear();
   if (fd_ >= 0) {
     if (::close(fd_) != 0 && error_ == 0) error_ = errno;
     fd_ = -1;

@@ -98,13 +98,20 @@ TEST(OutputDigest, IsTheDigestOfTheFileLeft) {
         unit.open(path, "KEM.OUT");
         write_records(unit, row.records);
         unit.close();
-      } catch (const OutputError&) {
+      } catch (const OutputError& e) {
         failed = true;
+        EXPECT_TRUE(std::string(e.what()).starts_with(path.string() + ": cannot write: "))
+            << e.what();
       }
       EXPECT_EQ(failed, row.fails);
       const std::string file = test::read_file(path);
       if (row.size_limit > 0) {
         EXPECT_LE(file.size(), row.size_limit);
+      }
+      if (row.fails) {
+        // Cut back to the whole buffers that went out before the one that failed (a
+        // failure behind the run is raised later, and nothing after it reaches the file).
+        EXPECT_TRUE(file.empty() || file.ends_with("\r\n")) << file.size() << " bytes";
       }
       if (!row.fails) {
         EXPECT_GE(file.size(), static_cast<std::size_t>(row.records) * 60u);
