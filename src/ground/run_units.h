@@ -2,6 +2,7 @@
 // The files of one run: the deck, the report, the results file and the climate file.
 // Names are relative to the run directory.
 #include <filesystem>
+#include <functional>
 
 #include "records/input_unit.h"
 #include "records/output_unit.h"
@@ -22,6 +23,9 @@ struct RunUnits {
   // The climate file of the infiltration model. A caller that has its bytes already opens
   // it (open_text, under the name the deck asks for) and the run reads those.
   records::InputUnit climate;
+  // Told after each report year, once its effects are kept (a run in a directory writes
+  // its effects file as it goes); empty: no one is told.
+  std::function<void()> report_year_kept;
 };
 
 }  // namespace kem

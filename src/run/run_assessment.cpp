@@ -13,8 +13,8 @@
 #include "records/input_unit.h"
 #include "records/new_file.h"
 #include "records/sha256.h"
-#include "records/whole_file_writer.h"
 #include "run/effects_file.h"
+#include "run/effects_file_writer.h"
 #include "run/model_state.h"
 #include "run/outcome_name.h"
 #include "run/run_in_directory.h"
@@ -41,26 +41,24 @@ RunSummary summary_of(const ModelState& state, const RunUnits& units) {
 
 namespace {
 
-// KEM.EFFECTS.csv beside the report, with the report years the run completed; its digest,
-// or empty when the run's outputs failed (then no earlier run's file is left behind).
+// KEM.EFFECTS.csv beside the report, with the report years the run completed (most of
+// them written while it ran); its digest, or empty when the run's outputs failed (then no
+// earlier run's file is left behind).
 std::string write_effects(const std::filesystem::path& directory, const ModelState& state,
-                          RunResult& result) {
+                          std::optional<EffectsFileWriter>& effects, RunResult& result) {
   const std::filesystem::path path = directory / kEffectsFileName;
   if (result.outcome == Outcome::output_error) {
+    effects.reset();
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
     return {};
   }
-  // Written year by year, never held whole: a run that reports every year over
-  // thousands of years would otherwise hold megabytes of text at its end.
-  records::WholeFileWriter file(path);
-  for_each_effects_piece(state.slots, state.effects_by_year,
-                         [&file](std::string_view piece) { file.append(piece); });
-  if (std::string error = file.commit(); !error.empty()) {
+  if (!effects) effects.emplace(path, state.slots, state.effects_by_year);
+  if (std::string error = effects->commit(state.effects_by_year); !error.empty()) {
     result = {Outcome::output_error, error};
     return {};
   }
-  return file.sha256();
+  return effects->sha256();
 }
 
 // One run; `deck` holds the bytes of KEM.INP when its caller has read them, `climate`
@@ -78,6 +76,14 @@ RunResult run_in(const std::filesystem::path& directory, std::optional<std::stri
   RunUnits units;
   units.directory = directory;
   if (climate != nullptr) units.climate.open_text(climate->text, climate->name);
+  // The effects file is written as the report years come, never held whole: a run that
+  // reports every year over thousands of years would otherwise hold megabytes of text.
+  std::optional<EffectsFileWriter> effects;
+  units.report_year_kept = [&effects, &state, &directory] {
+    if (!effects)
+      effects.emplace(directory / kEffectsFileName, state->slots, state->effects_by_year);
+    effects->take_new_years(state->effects_by_year);
+  };
   try {
     // The deck is read once; the record's digest is of the bytes the run reads.
     if (!deck) deck = records::read_input_file(directory / "KEM.INP", "KEM.INP");
@@ -109,7 +115,7 @@ RunResult run_in(const std::filesystem::path& directory, std::optional<std::stri
   // A run that replaced the report says so in its record; one that never came so far
   // leaves the earlier run's files and record as they were.
   if (units.report.created()) {
-    record.effects_sha256 = write_effects(directory, *state, result);
+    record.effects_sha256 = write_effects(directory, *state, effects, result);
     record.version = KEM_LIBRARY_VERSION;
     record.ended = utc_now();
     record.outcome = outcome_name(result.outcome);

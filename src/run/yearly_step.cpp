@@ -233,6 +233,7 @@ void simulate_year(const YearParts& state, RunUnits& units, int year) {
     health_effects_summary(slots, deck, state.now.intakes, state.totals.effects, units.report,
                            units.results, 1);
     add_report_year_effects(year, slots, state.totals.effects, state.totals.effects_by_year);
+    if (units.report_year_kept) units.report_year_kept();
   }
 
   decay_and_application(year, state);
