@@ -15,8 +15,11 @@
 
 namespace kem::records {
 namespace {
-// The buffer goes to the file once it holds this much.
-constexpr std::size_t kFlushSize = 1 << 16;
+// The buffer goes to the file once it holds this much. Each hand-over to the thread that
+// writes behind the run costs a wake-up (tens of microseconds on a virtual machine), so
+// the buffers are large enough that a report of megabytes needs few, and small enough
+// that the two of each unit keep a run well within its memory.
+constexpr std::size_t kFlushSize = 1 << 17;
 
 // The files that stood at output names, being closed beside the runs of this process; a
 // full disk may be waiting for any of them. Never destroyed, so that no thread outlives it.

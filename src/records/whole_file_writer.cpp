@@ -9,7 +9,7 @@
 namespace kem::records {
 namespace {
 
-constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
+constexpr std::size_t kBufferBytes = std::size_t{1} << 17;
 
 std::string cannot_write(const std::filesystem::path& path, int error) {
   return path.string() + ": cannot write: " + system_reason(error);

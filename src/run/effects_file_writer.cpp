@@ -5,8 +5,9 @@
 namespace kem {
 namespace {
 
-// Years handed over at once: one hand-over per report year would cost more than the rows.
-constexpr std::size_t kYearsPerBatch = 16;
+// Years handed over at once: one hand-over per report year would cost more than the rows
+// (each wakes the writer's thread).
+constexpr std::size_t kYearsPerBatch = 64;
 
 }  // namespace
 
