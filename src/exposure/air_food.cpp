@@ -74,7 +74,7 @@ void general_foods(int n, const DeckValues& deck, const SlotTable& slots,
 void air_food_year(int n, const DeckValues& deck, const SlotTable& slots,
                    const ExposureTables& tables, ConcentrationState& concentrations, Layers& layers,
                    FoodState& foods) {
-  const FoodModel model = food_model(slots.nuclide_name[n]);
+  const FoodModel model = tables.food_model[n];
   if (model != FoodModel::general) {
     specific_activity_foods(
         n, specific_activity_plant_conc(model, concentrations.onsite_air_conc[n], deck), deck,
@@ -93,7 +93,7 @@ void air_food_year(int n, const DeckValues& deck, const SlotTable& slots,
 
 void air_food_summary(int n, const DeckValues& deck, const SlotTable& slots,
                       const ExposureTables& tables, const RunningSums& sums, FoodState& foods) {
-  const FoodModel model = food_model(slots.nuclide_name[n]);
+  const FoodModel model = tables.food_model[n];
   if (model != FoodModel::general) {
     specific_activity_foods(n,
                             specific_activity_plant_conc(model, sums.onsite_air_conc_sum[n], deck),

@@ -21,6 +21,7 @@ void build_exposure_tables(const DeckValues& deck, const SlotTable& slots, Expos
     const float a = slots.shallow_exposure_coefficient[n];
     const float b = slots.deep_exposure_coefficient[n];
     tables.soil_attenuation[n] = a < b ? soil_attenuation(a, b) : 0.0f;
+    tables.food_model[n] = food_model(slots.nuclide_name[n]);
   }
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The terms of the exposure that stay the same for the whole run, formed once at start-up
 // from the deck and the slot table: the decay of each plant and animal product over its
-// fixed times, and each slot's attenuation in soil.
+// fixed times, each slot's attenuation in soil and its food-chain model.
 #include <cmath>
 
 #include "deck/deck_values.h"
 #include "deck/slot_table.h"
+#include "exposure/food_model.h"
 #include "ground/dimensions.h"
 
 namespace kem {
@@ -60,6 +61,8 @@ inline float soil_attenuation(float shallow, float deep) {
 struct ExposureTables {
   PerSlot<FoodChainTerms> food_chain{};
   PerSlot<float> soil_attenuation{};  //!< 1/m; 0 unless shallow < deep, which alone uses it
+  //! the food chains' model of each slot, chosen by its name (compared once, not every year)
+  PerSlot<FoodModel> food_model{};
 };
 
 void build_exposure_tables(const DeckValues& deck, const SlotTable& slots, ExposureTables& tables);

@@ -130,7 +130,7 @@ void irrigation_food_year(int n, int year, const DeckValues& deck, const SlotTab
                           const ExposureTables& tables, const LayerWeights& root_weights,
                           ConcentrationState& concentrations, Layers& layers, FoodState& foods) {
   foods.root_zone_conc[n] = 0.0f;
-  switch (food_model(slots.nuclide_name[n])) {
+  switch (tables.food_model[n]) {
     case FoodModel::tritium:
       tritium_foods(
           n, {concentrations.onsite_well_conc[n], concentrations.onsite_stream_conc[n], 0.0f}, deck,
@@ -165,7 +165,7 @@ void irrigation_food_summary(int n, int years_summed, const DeckValues& deck,
   // divided in place).
   const WaterSoil means{sums.onsite_well_conc_sum[n], sums.onsite_stream_conc_sum[n],
                         sums.root_zone_conc_sum[n] / static_cast<float>(years_summed)};
-  switch (food_model(slots.nuclide_name[n])) {
+  switch (tables.food_model[n]) {
     case FoodModel::tritium:
       tritium_foods(n, means, deck, slots, nullptr, foods);
       return;

@@ -58,5 +58,30 @@ TEST(ExposureTables, AttenuationOnlyWhereTheShallowCoefficientIsBelowTheDeep) {
   EXPECT_EQ(tables.soil_attenuation[3], 0.0f);
 }
 
+// The food-chain model of every slot, chosen once from its name: the last slot of the
+// table included, and a name's model never carried over to the slots after it.
+TEST(ExposureTables, FoodModelOfEverySlotByItsName) {
+  struct Row {
+    int line;
+    std::string_view name;
+    FoodModel expected;
+  } rows[] = {
+      {__LINE__, "C-14    ", FoodModel::carbon14}, {__LINE__, "SR-90   ", FoodModel::general},
+      {__LINE__, "H-3     ", FoodModel::tritium},  {__LINE__, "H-3    X", FoodModel::general},
+      {__LINE__, "C-14    ", FoodModel::carbon14},
+  };
+  DeckValues deck;
+  SlotTable slots;
+  slots.nuclide_count = 5;
+  slots.slot_count = 5;
+  for (int n = 1; n <= 5; ++n) slots.nuclide_name[n].assign(rows[n - 1].name);
+  ExposureTables tables;
+  build_exposure_tables(deck, slots, tables);
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE(rows[n - 1].line);
+    EXPECT_EQ(tables.food_model[n], rows[n - 1].expected);
+  }
+}
+
 }  // namespace
 }  // namespace kem
