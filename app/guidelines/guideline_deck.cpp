@@ -46,7 +46,7 @@ StartInventory start_of(const ModelState& state, int slot) {
   const auto n = static_cast<std::size_t>(slot);
   const Layers& l = state.layers;
   StartInventory start;
-  start.inventory = l.total_inventory[n];
+  start.inventory = static_cast<double>(l.total_inventory[n]);
   // In the order of the annual summary's active-layer total.
   const float active = l.dissolved_inventory[kActive][n] + l.absorbing_inventory[kActive][n] +
                        l.metal_inventory[kActive][n] + l.solidified_inventory[kActive][n];

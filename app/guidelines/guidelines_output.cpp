@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "cli/tool_error.h"
@@ -130,8 +131,8 @@ std::string guidelines_svg(const GuidelineReport& report) {
   constexpr int kWidth = 520;
   const int rows = static_cast<int>(report.nuclides.size());
   const int height = 70 + kRow * rows + 40;
-  double lo = INFINITY;
-  double hi = -INFINITY;
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -std::numeric_limits<double>::infinity();
   for (const NuclideGuideline& g : report.nuclides) {
     if (g.status != GuidelineStatus::found || !(g.guideline.active_concentration > 0.0)) continue;
     lo = std::min(lo, std::floor(std::log10(g.guideline.active_concentration)));
