@@ -108,19 +108,59 @@ bool fixed_field(double value, int width, int digits, int scale, std::string& ou
   return true;
 }
 
-char* put_exponent(double value, int width, int digits, int scale, char* at) {
+namespace {
+
+// The mantissa of Ew.d under kP and the length of the field for a value of one sign.
+struct ExponentShape {
+  int significant = 0;
+  int length = 0;
+  bool lead_zero = false;  // 0.ddd: the zero before the point fits
+};
+
+// False when the field is asterisks.
+bool exponent_shape(int width, int digits, int scale, bool negative, ExponentShape& shape) {
   // Significant digits: with k <= 0 the mantissa is 0.(k zeros)(d+k digits), with k > 0
   // it has k digits before the point and d-k+1 after it.
   const int significant = scale <= 0 ? digits + scale : digits + 1;
   if (significant < 1 || scale > digits + 1 || significant >= width || width > kMaxField)
-    return filled(at, width, '*');
-  const bool negative = std::signbit(value);
-  const double magnitude = std::fabs(value);
+    return false;
   // Mantissa length: point plus significant digits plus the zeros of a negative scale.
   int length = (negative ? 1 : 0) + 1 + significant + (scale < 0 ? -scale : 0) + 4;
   const bool lead_zero = scale <= 0 && length < width;
   if (lead_zero) ++length;
-  if (length > width) return filled(at, width, '*');
+  if (length > width) return false;
+  shape.significant = significant;
+  shape.length = length;
+  shape.lead_zero = lead_zero;
+  return true;
+}
+
+}  // namespace
+
+ExponentLayout lay_out_exponent(int width, int digits, int scale) {
+  ExponentLayout layout;
+  if (std::endian::native != std::endian::little || (scale != 0 && scale != 1) || width > 16)
+    return layout;
+  for (int negative = 0; negative < 2; ++negative) {
+    ExponentShape shape;
+    if (!exponent_shape(width, digits, scale, negative == 1, shape) || shape.significant > 7)
+      continue;
+    layout.start[negative] = static_cast<std::int8_t>(width - shape.length);
+    layout.lead_zero[negative] = shape.lead_zero ? 1 : 0;
+    layout.significant = static_cast<std::int8_t>(shape.significant);
+    layout.scale = static_cast<std::int8_t>(scale);
+  }
+  return layout;
+}
+
+char* put_exponent(double value, int width, int digits, int scale, char* at) {
+  const bool negative = std::signbit(value);
+  const double magnitude = std::fabs(value);
+  ExponentShape shape;
+  if (!exponent_shape(width, digits, scale, negative, shape)) return filled(at, width, '*');
+  const int significant = shape.significant;
+  const int length = shape.length;
+  const bool lead_zero = shape.lead_zero;
   // The field is assembled in place: blanks, sign, and the digits written where they
   // stand (with 1P the first digit moves in front of the point). A narrow field's blanks
   // are one store of kPutRoom; a sign is written always and kept only when negative.

@@ -233,6 +233,7 @@ class Parser {
 
 Format::Format(std::string_view text) : text_(text) {
   reversion_ = Parser(text_, items_).parse();
+  pass_ = lay_out_pass(*this);
 }
 
 }  // namespace kem::records

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/format_pass.h"
+
 namespace kem::records {
 
 // The most groups a format may nest inside its outer parentheses.
@@ -46,11 +48,14 @@ class Format {
   // Index of the item where format reversion resumes (a group_begin, or 0).
   int reversion_point() const { return reversion_; }
   std::string_view text() const { return text_; }
+  // The first pass, laid out for writing (format_pass.h).
+  const FormatPass& pass() const { return pass_; }
 
  private:
   std::string text_;
   std::vector<FormatItem> items_;
   int reversion_ = 0;
+  FormatPass pass_;
 };
 
 }  // namespace kem::records

@@ -1,5 +1,6 @@
 // Writing under a format: the shared walk (format_walk.h) with each data descriptor
-// editing the next value into the record.
+// editing the next value into the record, or, for a statement whose values one pass
+// takes, the steps of that walk laid out when the format was parsed (format_pass.h).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -7,7 +8,9 @@
 #include <string>
 
 #include "records/edit.h"
+#include "records/format_pass.h"
 #include "records/format_walk.h"
+#include "records/laid_out_exponent.h"
 #include "records/output_unit.h"
 
 namespace kem::records {
@@ -196,7 +199,106 @@ int count_records(const Format& format, std::size_t value_count) {
   return records.finish();
 }
 
+namespace {
+
+// The nX blanks before a field at `p`; returns their end.
+char* put_blanks(char* p, int count) {
+  if (count <= kPutRoom) {  // one store of blanks
+    std::memcpy(p, kBlanks, sizeof kBlanks);
+  } else {
+    std::memset(p, ' ', static_cast<std::size_t>(count));
+  }
+  return p + count;
+}
+
+// A write statement from the steps of its format's first pass. Everything but the
+// fields edited by the general rules goes to a buffer on the stack, which holds the
+// whole pass (FormatPass::buffered), and from there to `out` in one piece.
+int render_pass(const Format& format, std::span<const Value> values, std::string& out) {
+  const FormatPass& pass = format.pass();
+  char buffer[FormatPass::kMaxBuffered];
+  char* p = buffer;
+  auto flush = [&] {
+    out.append(buffer, static_cast<std::size_t>(p - buffer));
+    p = buffer;
+  };
+  const char* const text = pass.text.data();
+  const Value* value = values.data();
+  const Value* const last = value + values.size();
+  int records = 0;
+  for (const PassStep& step : pass.steps) {
+    if (step.kind == PassStep::Kind::text) {
+      // A short text in one store of kPutRoom characters (the pass's text ends in room).
+      const char* from = text + step.text_begin;
+      if (step.text_size <= static_cast<std::uint32_t>(kPutRoom)) {
+        std::memcpy(p, from, static_cast<std::size_t>(kPutRoom));
+      } else {
+        std::memcpy(p, from, step.text_size);
+      }
+      p += step.text_size;
+      continue;
+    }
+    if (step.kind == PassStep::Kind::record_end) {
+      std::memcpy(p, kRecordEnd.data(), kRecordEnd.size());
+      p += kRecordEnd.size();
+      ++records;
+      continue;
+    }
+    if (value == last) break;  // the first data descriptor without a value
+    const Value& v = *value++;
+    p = put_blanks(p, step.blanks);
+    const FormatItem& item = format.items()[static_cast<std::size_t>(step.item)];
+    switch (step.kind) {
+      case PassStep::Kind::exponent:
+        if (v.kind() == Value::Kind::real) {
+          if (char* end = put_laid_out_exponent(v.real(), step.layout, p)) {
+            p = end;
+          } else if (std::isfinite(v.real())) {
+            p = put_exponent(v.real(), item.width, item.digits, step.scale, p);
+          } else {
+            flush();
+            edit_exponent(v.real(), item.width, item.digits, step.scale, out);
+          }
+          continue;
+        }
+        break;
+      case PassStep::Kind::text_field:
+        if (v.kind() == Value::Kind::text) {
+          // Aw: a shorter text stands right, a longer one keeps its first w characters.
+          const std::string_view t = v.text();
+          const auto width = static_cast<std::size_t>(step.width);
+          if (width == 1 && !t.empty()) {  // a results-file tab
+            *p++ = t[0];
+            continue;
+          }
+          const std::size_t shown = std::min(width, t.size());
+          std::memset(p, ' ', width - shown);
+          std::memcpy(p + (width - shown), t.data(), shown);
+          p += width;
+          continue;
+        }
+        break;
+      default:
+        break;
+    }
+    flush();  // what came before a refused value stays written
+    edit_value(format, item, v, step.scale, out);
+  }
+  std::memcpy(p, kRecordEnd.data(), kRecordEnd.size());
+  p += kRecordEnd.size();
+  flush();
+  return records + 1;
+}
+
+}  // namespace
+
 int render(const Format& format, std::span<const Value> values, std::string& out) {
+  const FormatPass& pass = format.pass();
+  if (pass.laid_out && values.size() <= pass.values) return render_pass(format, values, out);
+  return render_walked(format, values, out);
+}
+
+int render_walked(const Format& format, std::span<const Value> values, std::string& out) {
   RenderRecords records(format, values, out);
   try {
     walk_format(format, values.size(), records);

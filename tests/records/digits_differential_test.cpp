@@ -9,11 +9,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "records/digits.h"
 #include "records/edit.h"
+#include "records/laid_out_exponent.h"
 
 namespace kem::records {
 namespace {
@@ -222,6 +225,82 @@ TEST(DigitPaths, WholeFieldsOfTheReportMatchPrintf) {
       }
     }
   }
+}
+
+// E fields from a layout worked out once against put_exponent, which works each field
+// out anew: for every value the layout writes, the same characters. The descriptors are
+// the report's and the results file's under 0P and 1P, the narrowest and widest fields a
+// layout takes, the most significant digits it takes, and those it leaves to put_exponent
+// (2P, -1P, eight digits, wider than 16, asterisks for a negative value).
+TEST(DigitPaths, LaidOutExponentFieldsMatchTheFieldsWorkedOutAnew) {
+  struct Field {
+    int line;
+    int width;
+    int digits;
+    int scale;
+    bool laid_out;  // the layout writes both signs
+  };
+  const Field fields[] = {
+      {__LINE__, 12, 5, 1, true},  {__LINE__, 11, 4, 1, true},   {__LINE__, 11, 3, 1, true},
+      {__LINE__, 10, 2, 1, true},  {__LINE__, 12, 5, 0, true},   {__LINE__, 11, 4, 0, true},
+      {__LINE__, 10, 4, 0, true},  {__LINE__, 9, 4, 0, false},   {__LINE__, 16, 7, 0, true},
+      {__LINE__, 16, 6, 1, true},  {__LINE__, 7, 0, 1, true},    {__LINE__, 7, 1, 0, true},
+      {__LINE__, 10, 4, 1, false}, {__LINE__, 16, 7, 1, false},  {__LINE__, 17, 5, 1, false},
+      {__LINE__, 12, 5, 2, false}, {__LINE__, 12, 5, -1, false}, {__LINE__, 5, 1, 0, false},
+      {__LINE__, 4, 3, 1, false},  {__LINE__, 6, 1, 0, false},
+  };
+  std::vector<double> special = {0.0,
+                                 -0.0,
+                                 1.0,
+                                 9.9999995,
+                                 0.099999995,
+                                 1e99,
+                                 9.99999e98,
+                                 1e-99,
+                                 1.5e-100,
+                                 2.5e120,
+                                 5e-324,
+                                 std::numeric_limits<double>::denorm_min() * 12345,
+                                 std::numeric_limits<double>::max(),
+                                 std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN()};
+  Values values;
+  int failures = 0;
+  int written = 0;
+  for (const Field& f : fields) {
+    SCOPED_TRACE(f.line);
+    const ExponentLayout layout = lay_out_exponent(f.width, f.digits, f.scale);
+    if (f.laid_out) {
+      EXPECT_GE(layout.start[0], 0);
+      EXPECT_GE(layout.start[1], 0);
+    } else {
+      EXPECT_TRUE(layout.start[0] < 0 || layout.start[1] < 0);
+    }
+    for (int i = 0; i < 60000 + static_cast<int>(special.size()) && failures < 10; ++i) {
+      double x = i < static_cast<int>(special.size()) ? special[static_cast<std::size_t>(i)]
+                                                      : values.next();
+      if (i % 3 == 1) x = -x;
+      char laid_out[kMaxField + kPutRoom];
+      char anew[kMaxField + kPutRoom];
+      const char* end = put_laid_out_exponent(x, layout, laid_out);
+      if (end == nullptr) continue;  // put_exponent writes it
+      ++written;
+      const std::string got(laid_out, static_cast<std::size_t>(end - laid_out));
+      std::string want;
+      if (std::isfinite(x)) {
+        want.assign(anew, static_cast<std::size_t>(
+                              put_exponent(x, f.width, f.digits, f.scale, anew) - anew));
+      } else {
+        want = "(not finite)";
+      }
+      if (got != want) {
+        ADD_FAILURE() << fmt(x) << " as E" << f.width << "." << f.digits << " under " << f.scale
+                      << "P: \"" << got << "\", worked out anew \"" << want << "\"";
+        ++failures;
+      }
+    }
+  }
+  EXPECT_GT(written, 500000);  // the layouts write nearly every value
 }
 
 // The exact conversions that back the short paths, where those give up: ties, more than
