@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -83,20 +84,19 @@ std::vector<std::string> deck_lines_of(records::InputUnit& deck) {
   return lines;
 }
 
-SiteSummary site_of(const ModelState& state) {
-  const DeckValues& deck = state.deck;
+SiteSummary site_of(const DeckValues& deck, const SlotTable& slots, const Layers& layers) {
   SiteSummary site;
   site.title = trimmed_text(std::string_view(deck.run_title.data(), deck.run_title.size()));
   site.nuclide_count = deck.nuclide_count;
-  for (int n = 1; n <= state.slots.nuclide_count; ++n) {
-    site.nuclides.push_back(trimmed_text(state.slots.nuclide_name[n].view()));
+  for (int n = 1; n <= slots.nuclide_count; ++n) {
+    site.nuclides.push_back(trimmed_text(slots.nuclide_name[n].view()));
   }
   site.simulation_years = deck.simulation_years;
   site.report_interval = deck.report_interval;
   site.application_years = deck.application_years > 0 ? deck.application_years : 0;
-  site.radon_group = state.slots.radon_group;
+  site.radon_group = slots.radon_group;
   for (int k = 1; k <= kRadonParents; ++k) {
-    if (state.slots.radon_parent_slot[k] != 0) {
+    if (slots.radon_parent_slot[k] != 0) {
       site.radon_parents.push_back(
           trimmed_text(kRadonParentNames[static_cast<std::size_t>(k - 1)]));
     }
@@ -108,9 +108,9 @@ SiteSummary site_of(const ModelState& state) {
   if (deck.deep_infiltration_fraction <= 0.0f) {
     site.climate_file = std::string(climate_file_for(deck.climate_option).file_name);
   }
-  site.active_soil_depth = state.layers.geometry.active_soil_depth;
-  site.top_layer_thickness = state.layers.geometry.top_layer_thickness;
-  site.bottom_layer_thickness = state.layers.geometry.bottom_layer_thickness;
+  site.active_soil_depth = layers.geometry.active_soil_depth;
+  site.top_layer_thickness = layers.geometry.top_layer_thickness;
+  site.bottom_layer_thickness = layers.geometry.bottom_layer_thickness;
   return site;
 }
 
@@ -169,7 +169,7 @@ DeckCheck check_deck_text(const std::filesystem::path& directory,
     check.problems.push_back(input_error);
   }
   if (kept.deck_read) {
-    check.site = site_of(*state);
+    check.site = site_of(state->deck, state->slots, state->layers);
     if (!check.site->climate_file.empty()) {
       check.climate_path =
           climate_directory_for(directory, climate_directory, state->deck.climate_option) /
@@ -205,13 +205,20 @@ DeckCheck check_deck_text(const std::filesystem::path& directory,
 }
 
 std::optional<SiteSummary> read_site(std::string deck) {
-  auto state = reset_model_state();
+  // The parts of a model state that the reading of a deck fills, as a fresh state holds
+  // them: the tool reads the site before every run, and a whole state is 2 MB to clear.
+  struct ReadParts {
+    DeckValues deck;
+    SlotTable slots;
+    Layers layers;
+  };
+  const auto parts = std::make_unique<ReadParts>();
   // The report is never opened: what is written stays in memory.
   RunUnits units;
   try {
     units.deck.open_text(std::move(deck), std::string(kDeckName));
-    read_input_deck(units.deck, units.report, state->deck, state->slots, state->layers);
-    return site_of(*state);
+    read_input_deck(units.deck, units.report, parts->deck, parts->slots, parts->layers);
+    return site_of(parts->deck, parts->slots, parts->layers);
   } catch (const FatalStop&) {
   } catch (const InputError&) {
   }
