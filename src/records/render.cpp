@@ -53,6 +53,19 @@ void edit_value(const Format& format, const FormatItem& item, const Value& v, in
   wrong_value(format, item, v);
 }
 
+// Aw of `text` at `p`, which has room for the larger of w and the text's length: a shorter
+// text stands right, a longer one keeps its first w characters, and a bare A (w = 0)
+// writes the whole text. Returns the end of the field.
+char* put_text_field(char* p, std::string_view text, std::size_t width) {
+  const std::size_t shown = width == 0 ? text.size() : std::min(width, text.size());
+  if (width > shown) {
+    std::memset(p, ' ', width - shown);
+    p += width - shown;
+  }
+  std::memcpy(p, text.data(), shown);
+  return p + shown;
+}
+
 // The output of one write statement. The common fields (E editing of finite values,
 // one-character texts such as the results file's tabs, short literals and blanks) are
 // assembled in a buffer on the stack that goes to `out` in one piece; anything else is
@@ -96,16 +109,8 @@ class RenderRecords {
         return;
       }
       if (width <= kSmall && text.size() <= kSmall) {
-        // Aw: a shorter text stands right, a longer one keeps its first w characters; a
-        // bare A writes the whole text.
-        const std::size_t shown = width == 0 ? text.size() : std::min(width, text.size());
-        room(std::max(width, shown));
-        if (width > shown) {
-          std::memset(p_, ' ', width - shown);
-          p_ += width - shown;
-        }
-        std::memcpy(p_, text.data(), shown);
-        p_ += shown;
+        room(std::max(width, text.size()));
+        p_ = put_text_field(p_, text, width);
         return;
       }
     }
@@ -264,17 +269,12 @@ int render_pass(const Format& format, std::span<const Value> values, std::string
         break;
       case PassStep::Kind::text_field:
         if (v.kind() == Value::Kind::text) {
-          // Aw: a shorter text stands right, a longer one keeps its first w characters.
           const std::string_view t = v.text();
-          const auto width = static_cast<std::size_t>(step.width);
-          if (width == 1 && !t.empty()) {  // a results-file tab
+          if (step.width == 1 && !t.empty()) {  // a results-file tab
             *p++ = t[0];
-            continue;
+          } else {  // w >= 1: the field is w characters, as the pass counts it
+            p = put_text_field(p, t, static_cast<std::size_t>(step.width));
           }
-          const std::size_t shown = std::min(width, t.size());
-          std::memset(p, ' ', width - shown);
-          std::memcpy(p + (width - shown), t.data(), shown);
-          p += width;
           continue;
         }
         break;

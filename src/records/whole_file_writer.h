@@ -32,7 +32,7 @@ class WholeFileWriter {
   std::string sha256() const;
 
  private:
-  // Writes `bytes` and adds them to the digest unless a failure came before; keeps the
+  // Adds `bytes` to the digest and writes them unless a failure came before; keeps the
   // first failure's errno.
   void put_out(std::string_view bytes);
   // Hands the full buffer over to be written behind and goes on with an empty one.

@@ -41,6 +41,14 @@ RunSummary summary_of(const ModelState& state, const RunUnits& units) {
 
 namespace {
 
+// The run's effects file writer, opened at the first report year (or at the end of a run
+// that reported none), once the deck has named the nuclides.
+EffectsFileWriter& effects_writer(std::optional<EffectsFileWriter>& effects,
+                                  const std::filesystem::path& directory, const ModelState& state) {
+  if (!effects) effects.emplace(directory / kEffectsFileName, state.slots, state.effects_by_year);
+  return *effects;
+}
+
 // KEM.EFFECTS.csv beside the report, with the report years the run completed (most of
 // them written while it ran); its digest, or empty when the run's outputs failed (then no
 // earlier run's file is left behind).
@@ -53,12 +61,12 @@ std::string write_effects(const std::filesystem::path& directory, const ModelSta
     std::filesystem::remove(path, ignored);
     return {};
   }
-  if (!effects) effects.emplace(path, state.slots, state.effects_by_year);
-  if (std::string error = effects->commit(state.effects_by_year); !error.empty()) {
+  EffectsFileWriter& writer = effects_writer(effects, directory, state);
+  if (std::string error = writer.commit(state.effects_by_year); !error.empty()) {
     result = {Outcome::output_error, error};
     return {};
   }
-  return effects->sha256();
+  return writer.sha256();
 }
 
 // One run; `deck` holds the bytes of KEM.INP when its caller has read them, `climate`
@@ -80,9 +88,7 @@ RunResult run_in(const std::filesystem::path& directory, std::optional<std::stri
   // reports every year over thousands of years would otherwise hold megabytes of text.
   std::optional<EffectsFileWriter> effects;
   units.report_year_kept = [&effects, &state, &directory] {
-    if (!effects)
-      effects.emplace(directory / kEffectsFileName, state->slots, state->effects_by_year);
-    effects->take_new_years(state->effects_by_year);
+    effects_writer(effects, directory, *state).take_new_years(state->effects_by_year);
   };
   try {
     // The deck is read once; the record's digest is of the bytes the run reads.
