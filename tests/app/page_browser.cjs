@@ -1,6 +1,6 @@
 // What the page checks share: headless Chromium started as the machine's closed network
-// wants it, and a page that keeps the console's errors and every request beyond the
-// page's own file in `result`.
+// wants it, a page that keeps the console's errors and every request beyond the page's
+// own file in `result`, and the count of a loaded page's charts.
 'use strict';
 const path = require('path');
 
@@ -25,4 +25,18 @@ async function open_page(browser, page_file, viewport, result) {
   return { page, url };
 }
 
-module.exports = { launch, open_page };
+// The charts of a loaded page: its canvases, the count the page says it drew, and how many
+// charts have points.
+async function count_charts(page) {
+  return {
+    canvases: await page.locator('canvas').count(),
+    drawn: Number(await page.evaluate(() => document.body.getAttribute('data-charts-drawn'))),
+    charts_with_points: await page.evaluate(() =>
+      Array.from(document.querySelectorAll('canvas')).filter((c) => {
+        const chart = Chart.getChart(c);
+        return chart && chart.data.datasets.some((d) => d.data.length > 0);
+      }).length),
+  };
+}
+
+module.exports = { launch, open_page, count_charts };

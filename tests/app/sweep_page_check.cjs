@@ -5,7 +5,7 @@
 'use strict';
 
 const [page_file, screenshot, modules, chromium_path] = process.argv.slice(2);
-const { launch, open_page } = require('./page_browser.cjs');
+const { launch, open_page, count_charts } = require('./page_browser.cjs');
 
 (async () => {
   const browser = await launch(modules, chromium_path);
@@ -13,13 +13,7 @@ const { launch, open_page } = require('./page_browser.cjs');
   try {
     const { page, url } = await open_page(browser, page_file, { width: 1280, height: 900 }, result);
     await page.goto(url, { waitUntil: 'load' });
-    result.canvases = await page.locator('canvas').count();
-    result.drawn = Number(await page.evaluate(() => document.body.getAttribute('data-charts-drawn')));
-    result.charts_with_points = await page.evaluate(() =>
-      Array.from(document.querySelectorAll('canvas')).filter((c) => {
-        const chart = Chart.getChart(c);
-        return chart && chart.data.datasets.some((d) => d.data.length > 0);
-      }).length);
+    Object.assign(result, await count_charts(page));
     // Scatter charts whose points are drawn with no size: nothing to see.
     result.invisible_scatters = await page.evaluate(() =>
       Array.from(document.querySelectorAll('canvas')).filter((c) => {
