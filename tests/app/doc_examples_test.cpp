@@ -4,10 +4,11 @@
 //   tools/gen-doc-examples.py --kem build/kem
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "support/test_support.h"
 
 namespace kem {
 namespace {
@@ -19,12 +20,8 @@ TEST(DocExamples, EveryExampleOutputIsWhatTheToolPrintsForItsShippedDeck) {
       std::filesystem::path(KEM_SOURCE_DIR) / "tools" / "gen-doc-examples.py";
   const std::string command =
       "python3 '" + script.string() + "' --check --kem '" + std::string(KEM_BINARY) + "' 2>&1";
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  const int status = pclose(p);
+  int status = 0;
+  const std::string out = test::command_output(command, &status);
   EXPECT_EQ(status, 0) << out;
 }
 

@@ -31,16 +31,6 @@ std::set<std::string> names_in(const fs::path& dir) {
   return names;
 }
 
-std::string shell_output(const std::string& command) {
-  std::string text;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) text.append(buf, n);
-    pclose(p);
-  }
-  return text;
-}
-
 // The value of `item` in run_info.csv's rows of item,value.
 std::string item_of(const std::string& csv, const std::string& item) {
   const std::string key = "\n" + item + ",";
@@ -156,8 +146,8 @@ TEST(ExportProvenance, EveryFormatNamesTheVersionTheRunDateAndTheDigests) {
   if (std::system("command -v unzip > /dev/null 2>&1") != 0)
     GTEST_SKIP() << "unzip is not installed: the workbook's properties are not read";
   const std::string book = (dir / "export" / "KEM.xlsx").string();
-  const std::string core = shell_output("unzip -p '" + book + "' docProps/core.xml");
-  const std::string custom = shell_output("unzip -p '" + book + "' docProps/custom.xml");
+  const std::string core = test::command_output("unzip -p '" + book + "' docProps/core.xml");
+  const std::string custom = test::command_output("unzip -p '" + book + "' docProps/custom.xml");
   EXPECT_NE(core.find("<dc:title>FORMER ISOTOPE LABORATORY YARD"), std::string::npos) << core;
   EXPECT_NE(core.find("<dc:creator>kem " + std::string(KEM_VERSION) + "</dc:creator>"),
             std::string::npos)

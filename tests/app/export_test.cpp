@@ -269,16 +269,6 @@ TEST(Export, JsonHoldsTheRunAndEveryTable) {
   EXPECT_TRUE(summary["rows"].back()[4].is_null());
 }
 
-std::string shell_output(const std::string& command) {
-  std::string text;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) text.append(buf, n);
-    pclose(p);
-  }
-  return text;
-}
-
 TEST(Export, XlsxIsAWorkbookWithOneSheetPerTable) {
   fs::path out = test::make_run_directory("export-xlsx");
   CommandResult r = kem_export({sample_run().string(), "--format=xlsx", "--out", out.string()});
@@ -290,7 +280,7 @@ TEST(Export, XlsxIsAWorkbookWithOneSheetPerTable) {
     GTEST_SKIP() << "unzip is not installed: the sheets are not listed";
   }
   ResultsTables results = read_results(sample_run());
-  std::string listing = shell_output("unzip -l '" + (out / "KEM.xlsx").string() + "'");
+  std::string listing = test::command_output("unzip -l '" + (out / "KEM.xlsx").string() + "'");
   std::size_t sheets = 0;
   for (std::size_t at = 0; (at = listing.find("xl/worksheets/sheet", at)) != std::string::npos;
        ++at) {
@@ -298,7 +288,7 @@ TEST(Export, XlsxIsAWorkbookWithOneSheetPerTable) {
   }
   EXPECT_EQ(sheets, results.tables().size() + 1);  // and the run_info sheet
   std::string workbook =
-      shell_output("unzip -p '" + (out / "KEM.xlsx").string() + "' xl/workbook.xml");
+      test::command_output("unzip -p '" + (out / "KEM.xlsx").string() + "' xl/workbook.xml");
   for (const Table& t : results.tables()) {
     EXPECT_NE(workbook.find("name=\"" + t.name + "\""), std::string::npos) << t.name;
   }

@@ -479,19 +479,6 @@ TEST(RunReport, InputsShowEveryFieldAsTheReaderReadsIt) {
   }
 }
 
-std::string shell_output(const std::string& command, int& status) {
-  std::string text;
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) {
-    status = -1;
-    return text;
-  }
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) text.append(buf, n);
-  status = pclose(p);
-  return text;
-}
-
 // The model runs a deck whose cards name a nuclide in two ways (kem check warns of it);
 // the field-by-field reading refuses it, and the page is written all the same, saying why
 // its inputs are not listed.
@@ -530,10 +517,10 @@ struct Browser {
   nlohmann::json check(const char* script, const fs::path& page, const fs::path& out) const {
     const fs::path path = fs::path(KEM_SOURCE_DIR) / "tests" / "app" / script;
     int status = 0;
-    const std::string text =
-        shell_output("node '" + path.string() + "' '" + page.string() + "' '" + out.string() +
-                         "' '" + modules.string() + "' '" + chromium.string() + "'",
-                     status);
+    const std::string text = test::command_output(
+        "node '" + path.string() + "' '" + page.string() + "' '" + out.string() + "' '" +
+            modules.string() + "' '" + chromium.string() + "'",
+        &status);
     if (status != 0) throw std::runtime_error(std::string(script) + " failed: " + text);
     return nlohmann::json::parse(text);
   }
@@ -654,7 +641,7 @@ TEST(RunReportInBrowser, PrintsToA4WithEverySectionOnANewPageAndNoTableCut) {
     ASSERT_FALSE(headings.empty());
 
     int status = 0;
-    const std::string info = shell_output("pdfinfo '" + pdf.string() + "'", status);
+    const std::string info = test::command_output("pdfinfo '" + pdf.string() + "'", &status);
     ASSERT_EQ(status, 0) << info;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(info, m, std::regex(R"(Pages:\s+(\d+))"))) << info;
@@ -669,9 +656,10 @@ TEST(RunReportInBrowser, PrintsToA4WithEverySectionOnANewPageAndNoTableCut) {
     // Each section's heading is the first line of a page, in order.
     std::size_t next = 0;
     for (int p = 1; p <= pages; ++p) {
-      const std::string text = shell_output("pdftotext -f " + std::to_string(p) + " -l " +
-                                                std::to_string(p) + " '" + pdf.string() + "' -",
-                                            status);
+      const std::string text =
+          test::command_output("pdftotext -f " + std::to_string(p) + " -l " + std::to_string(p) +
+                                   " '" + pdf.string() + "' -",
+                               &status);
       const std::size_t begin = text.find_first_not_of(" \n\f");
       const std::string first =
           begin == std::string::npos ? "" : text.substr(begin, text.find('\n', begin) - begin);
@@ -687,7 +675,7 @@ TEST(RunReportInBrowser, PrintsToA4WithEverySectionOnANewPageAndNoTableCut) {
     for (const auto& entry : fs::directory_iterator(browser.artifacts)) {
       if (entry.path().string().starts_with(prefix + "-")) fs::remove(entry.path());
     }
-    shell_output("pdftoppm -r 60 -png '" + pdf.string() + "' '" + prefix + "'", status);
+    test::command_output("pdftoppm -r 60 -png '" + pdf.string() + "' '" + prefix + "'", &status);
     ASSERT_EQ(status, 0);
     int rendered = 0;
     for (const auto& entry : fs::directory_iterator(browser.artifacts)) {

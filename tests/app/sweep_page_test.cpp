@@ -68,19 +68,6 @@ TEST(SweepPage, StoppedSamplesAreCountedWithTheirReasonsAndNeverReachedYearsLeft
   EXPECT_TRUE(has("Samples that stopped or failed"));
 }
 
-std::string shell_output(const std::string& command, int& status) {
-  std::string text;
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) {
-    status = -1;
-    return text;
-  }
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) text.append(buf, n);
-  status = pclose(p);
-  return text;
-}
-
 TEST(SweepPageInBrowser, EveryChartOfACorrelatedSweepIsDrawnWithItsPoints) {
   const fs::path chromium = "/usr/bin/chromium";
   const fs::path modules = fs::path(KEM_REPORT_WEB_DIR) / "node_modules";
@@ -106,10 +93,10 @@ TEST(SweepPageInBrowser, EveryChartOfACorrelatedSweepIsDrawnWithItsPoints) {
   const fs::path shot = artifacts / "sweep-page.png";
   fs::remove(shot);
   int status = 0;
-  const std::string out = shell_output(
+  const std::string out = test::command_output(
       "node '" + script.string() + "' '" + (dir / "out" / "sweep.html").string() + "' '" +
           shot.string() + "' '" + modules.string() + "' '" + chromium.string() + "'",
-      status);
+      &status);
   ASSERT_EQ(status, 0) << out;
   const nlohmann::json r = nlohmann::json::parse(out);
   EXPECT_EQ(r["errors"], nlohmann::json::array()) << out;

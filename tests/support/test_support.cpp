@@ -93,14 +93,22 @@ std::vector<std::string> records_of(std::string_view text) {
   return out;
 }
 
-std::string sha256sum(const fs::path& file) {
-  const std::string command = "sha256sum '" + file.string() + "'";
+std::string command_output(const std::string& command, int* status) {
+  std::string text;
   std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return "";
-  char digest[65] = {};
-  const std::size_t got = std::fread(digest, 1, 64, pipe);
-  ::pclose(pipe);
-  return std::string(digest, got);
+  if (pipe == nullptr) {
+    if (status != nullptr) *status = -1;
+    return text;
+  }
+  char buf[4096];
+  while (const std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) text.append(buf, n);
+  const int closed = ::pclose(pipe);
+  if (status != nullptr) *status = closed;
+  return text;
+}
+
+std::string sha256sum(const fs::path& file) {
+  return command_output("sha256sum '" + file.string() + "'").substr(0, 64);
 }
 
 }  // namespace kem::test

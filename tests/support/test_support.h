@@ -15,6 +15,9 @@ void write_file(const std::filesystem::path& path, std::string_view text);
 std::vector<std::string> lines_of(std::string_view text);
 // The records of a report or results file (each ends with CR LF), without their ends.
 std::vector<std::string> records_of(std::string_view text);
+// What a shell command prints on its standard output; `status`, when given, receives the
+// status pclose gives (-1 when the command could not be started).
+std::string command_output(const std::string& command, int* status = nullptr);
 // The SHA-256 of a file as the sha256sum tool gives it (64 hex digits), or "".
 std::string sha256sum(const std::filesystem::path& file);
 // A reference case folder (KEM.INP, INFIL.INP where needed, expected/).
